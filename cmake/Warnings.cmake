@@ -1,0 +1,24 @@
+# Project-wide compile settings for our own targets.
+add_library(project_options INTERFACE)
+target_compile_options(project_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+target_include_directories(project_options INTERFACE "${PROJECT_SOURCE_DIR}")
+target_compile_definitions(project_options INTERFACE
+  GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  GAME_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+if(GAME_SANITIZE)
+  target_compile_options(project_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Collects the sources of a folder tree into one static library.
+function(game_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC project_options ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,62 @@
+#pragma once
+// A behaviour attached to a GameObject. Lifecycle, in order: Awake (once, when its object
+// first becomes active in the scene), OnEnable, Start (once, before its first Update),
+// Update / FixedUpdate / LateUpdate each frame while enabled and active, OnDisable,
+// OnDestroy. Every Awake of a scene being loaded runs before its first Start.
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Scene;
+class Routine;
+struct RoutineId { uint64_t Value = 0; };
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *owner; }
+    Transform& GetTransform() const;
+    Scene* GetScene() const;
+
+    bool IsEnabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Coroutines owned by this component: stopped when it is disabled, its object is
+    // deactivated, or it is destroyed. Starting one on an inactive component logs and does nothing.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Lifecycle callbacks; the defaults do nothing.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Physics: another collider started touching one of this object's triggers (or this object
+    // touched another's trigger). Fires once per pair when they start to touch.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner = nullptr;   // the owning object outlives its components
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;    // OnEnable ran without a matching OnDisable
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// A named object in a scene: a Transform (or RectTransform), a list of components it owns,
+// a tag, a layer and an active flag. Created through Scene::CreateGameObject or Instantiate;
+// destroyed with Destroy (takes effect at the end of the frame).
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Transform;
+class Scene;
+
+class GameObject final : public Object {
+public:
+    GameObject(Scene& scene, std::string name, bool rectTransform = false);
+    ~GameObject() override;
+
+    const std::string& GetName() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    const std::string& GetTag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+    bool CompareTag(std::string_view value) const { return tag == value; }
+    int GetLayer() const { return layer; }
+    void SetLayer(int value);
+
+    Transform& GetTransform() const { return *transform; }
+    Scene& GetScene() const { return *scene; }
+
+    // Active flags: SetActive changes this object's own flag; it is active in the
+    // hierarchy when it and all its parents are active. Changes run OnEnable/OnDisable
+    // (and the first Awake) of the affected components.
+    void SetActive(bool value);
+    bool IsActiveSelf() const { return activeSelf; }
+    bool IsActiveInHierarchy() const;
+
+    // Marked objects move to the persistent scene and survive scene loads.
+    void DontDestroyOnLoad();
+    bool IsDestroyed() const { return destroyPending; }
+
+    template <typename T, typename... Args> T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        AttachComponent(std::move(component));
+        return ref;
+    }
+    template <typename T> T* GetComponent() const {
+        for (const auto& c : components) if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components) if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first through this object and its children; includeInactive=false skips inactive objects.
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T> T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& GetAllComponents() const { return components; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+    void AttachComponent(std::unique_ptr<Component> component);
+
+    Scene* scene;
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool activeSelf = true;
+    bool destroyPending = false;
+    Transform* transform = nullptr;          // components[0]
+    std::vector<std::unique_ptr<Component>> components;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.inl"

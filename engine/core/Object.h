@@ -1,0 +1,59 @@
+#pragma once
+// Base of every scene object (GameObject, Component) and the generational handles
+// that refer to them. A handle resolves to null once its object is destroyed.
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    uint32_t GetInstanceSlot() const { return slot; }
+    uint32_t GetInstanceGeneration() const { return generation; }
+    // Slot lookup used by handles: the live object in that slot with that generation, or null.
+    static Object* FindBySlot(uint32_t slot, uint32_t generation);
+
+private:
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+};
+
+// A weak reference to an Object (or subclass). Compares equal to nullptr once the
+// object is gone. Resolve on every use; never keep the raw pointer across frames.
+template <typename T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(const T* object) {
+        if (object != nullptr) { slot = object->GetInstanceSlot(); generation = object->GetInstanceGeneration(); }
+    }
+    Handle(const T& object) : Handle(&object) {}
+    template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U>>>
+    Handle(const Handle<U>& other) : Handle(static_cast<const T*>(other.Resolve())) {}
+
+    T* Resolve() const {
+        if (generation == 0) return nullptr;
+        return static_cast<T*>(Object::FindBySlot(slot, generation));
+    }
+    T* operator->() const { return Resolve(); }
+    T& operator*() const { return *Resolve(); }
+    explicit operator bool() const { return Resolve() != nullptr; }
+    bool IsAlive() const { return Resolve() != nullptr; }
+    void Reset() { slot = 0; generation = 0; }
+
+    friend bool operator==(const Handle& a, std::nullptr_t) { return a.Resolve() == nullptr; }
+    friend bool operator==(const Handle& a, const Handle& b) { return a.Resolve() == b.Resolve(); }
+
+private:
+    uint32_t slot = 0;
+    uint32_t generation = 0;  // 0 = empty
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Registry of scene builders by name, the active scene, the persistent scene and
+// asynchronous loading. A load builds the new scene over following frames; the old scene
+// (but not the persistent one) is destroyed when the new one becomes active.
+#include "engine/core/Scene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct AsyncOperation {
+    bool isDone = false;
+    float progress = 0.0f;   // 0..1
+    bool allowSceneActivation = true;
+};
+
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+    static void RegisterScene(std::string name, Builder builder);
+    static bool HasScene(std::string_view name);
+
+    // Starts loading; the returned operation completes on a later frame. An unknown
+    // name logs an error and returns an operation that is already done (nothing changes).
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Loads at once (start-up, tests).
+    static bool LoadScene(std::string_view name);
+
+    static Scene* GetActiveScene();
+    static Scene& GetPersistentScene();
+
+    // Called when a new scene has become active (time scale reset, tween cleanup, ...).
+    static int AddSceneLoadedListener(std::function<void(Scene&)> listener);
+    static void RemoveSceneLoadedListener(int id);
+
+    // Frame loop hook: advances pending loads.
+    static void Tick();
+    // Tears everything down (end of program, between tests).
+    static void Shutdown();
+};
+
+}  // namespace engine
