@@ -25,6 +25,7 @@ struct AppState {
     int nextHookId = 1;
     double fixedAccumulator = 0.0;
     bool quitting = false;
+    int exitCode = 0;
     bool headless = false;
     std::string dataPath;
     std::string contentPath;
@@ -113,9 +114,17 @@ double Application::FrameBudgetSeconds() {
     return fps > 0 ? 1.0 / fps : 0.0;
 }
 
-void Application::Quit() { GetState().quitting = true; }
+void Application::Quit(int exitCode) {
+    AppState& s = GetState();
+    s.quitting = true;
+    if (exitCode != 0) s.exitCode = exitCode;   // a failure is not overwritten by a later plain quit
+}
 bool Application::IsQuitting() { return GetState().quitting; }
-void Application::ClearQuit() { GetState().quitting = false; }
+int Application::GetExitCode() { return GetState().exitCode; }
+void Application::ClearQuit() {
+    GetState().quitting = false;
+    GetState().exitCode = 0;
+}
 
 void Application::Shutdown() {
     CommitPreferences();

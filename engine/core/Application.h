@@ -33,8 +33,10 @@ public:
     // Seconds a frame should last at the target frame rate, or 0 when unlimited.
     static double FrameBudgetSeconds();
 
-    static void Quit();
+    // Asks the program to stop after this frame; a non-zero code reports a failed start or run.
+    static void Quit(int exitCode = 0);
     static bool IsQuitting();
+    static int GetExitCode();
     static void ClearQuit();
     // End of program (or of a test): commits the preference store, stops every routine and
     // destroys all scenes. Hooks stay registered.
