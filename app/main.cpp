@@ -49,7 +49,7 @@ bool PrepareDataFolder(const engine::ProgramOptions& options) {
     engine::Application::SetPersistentDataPath(options.DataDir);
     engine::Application::SetContentPath(options.ContentDir);
     engine::FileStorage::SetRoot(options.DataDir);
-    engine::PlayerPrefs::Open((std::filesystem::path(options.DataDir) / "prefs.db").string());
+    engine::PlayerPrefs::OpenInFolder(options.DataDir);
     return true;
 }
 

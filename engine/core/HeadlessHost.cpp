@@ -48,7 +48,7 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options)
     Application::SetPersistentDataPath(dataDir);
     if (!options.ContentDir.empty()) Application::SetContentPath(options.ContentDir);
     FileStorage::SetRoot(dataDir);
-    if (options.OpenPreferences) PlayerPrefs::Open((std::filesystem::path(dataDir) / "prefs.db").string());
+    if (options.OpenPreferences) PlayerPrefs::OpenInFolder(dataDir);
 }
 
 HeadlessHost::~HeadlessHost() {
