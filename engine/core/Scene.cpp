@@ -264,12 +264,15 @@ void Scene::FlushDestroyed() {
         components.swap(componentDestroyQueue);
         for (const auto& h : components) {
             Component* c = h.Resolve();
-            if (c != nullptr && !c->GetGameObject().IsDestroyed()) DestroyComponentNow(*c);
+            if (c == nullptr || c->GetGameObject().IsDestroyed()) continue;
+            c->GetGameObject().GetScene().DestroyComponentNow(*c);   // its scene now, if it moved since
         }
         std::vector<Handle<GameObject>> queue;
         queue.swap(destroyQueue);
         for (const auto& h : queue) {
-            if (GameObject* go = h.Resolve()) DestroyNow(*go);
+            GameObject* go = h.Resolve();
+            if (go == nullptr) continue;
+            go->GetScene().DestroyNow(*go);   // its scene now, if it moved since
         }
     }
     Debug::LogErrorFormat("Scene \"{}\": destruction kept queueing more; the rest waits for next frame", name);

@@ -270,3 +270,25 @@ TEST_F(LifecycleTest, HooksRunInStageOrderAndByOrderWithinAStage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ObjectDestroyedThenMovedToAnotherSceneStillGoesAtTheEndOfTheFrame) {
+    TestScene scene;
+    GameObject& keeper = scene.AddObject("Keeper");
+    keeper.DontDestroyOnLoad();
+    for (bool byReparenting : {false, true}) {
+        GameObject& go = scene.AddObject("Mover");
+        go.AddComponent<Recorder>("M");
+        Handle<GameObject> handle(go);
+        Destroy(&go);
+        if (byReparenting) go.GetTransform().SetParent(&keeper.GetTransform());
+        else go.DontDestroyOnLoad();
+        scene.StepFrames(1);
+        EXPECT_EQ(handle, nullptr) << "reparenting " << byReparenting;
+    }
+    EXPECT_EQ(SceneManager::GetPersistentScene().GetObjectCount(), 1);
+    EXPECT_EQ(keeper.GetTransform().GetChildCount(), 0);
+}
+
+}  // namespace
