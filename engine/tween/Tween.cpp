@@ -32,7 +32,7 @@ void TweenHandle::Kill(bool complete) const {
 
 Tween::Tween(float durationSeconds) : id(TweenManager::NextId()) {
     SetDuration(durationSeconds);
-    ownerScene = SceneManager::GetActiveScene();
+    SetOwnerScene(SceneManager::GetActiveScene());
     TweenManager::Register(*this);
 }
 
@@ -41,6 +41,12 @@ Tween::~Tween() { TweenManager::Forget(id); }
 Tween& Tween::SetLoops(int count, LoopType type) {
     loops = count == 0 ? 1 : (count < 0 ? -1 : count);
     loopType = type;
+    return *this;
+}
+
+Tween& Tween::SetOwnerScene(const Scene* scene) {
+    ownerScene = scene;
+    ownerEpoch = TweenManager::EpochOf(scene);
     return *this;
 }
 

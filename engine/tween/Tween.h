@@ -54,7 +54,7 @@ public:
     // Kill by target and by scene find it through the target.
     Tween& SetTarget(const Object& target);
     // Scene that owns a tween without a target (default: the active scene at creation).
-    Tween& SetOwnerScene(const Scene* scene) { ownerScene = scene; return *this; }
+    Tween& SetOwnerScene(const Scene* scene);
 
     // --- Callbacks (capture handles, not `this` of objects that may die) ---
     Tween& OnStart(Callback fn) { onStart = std::move(fn); return *this; }           // after the delay, once
@@ -140,6 +140,7 @@ private:
     bool hasTarget = false;
     Handle<Object> target;
     const Scene* ownerScene = nullptr;
+    uint64_t ownerEpoch = 0;   // which load of the owner scene (scenes may reuse an address)
     Sequence* parent = nullptr;
     float waited = 0.0f;       // delay consumed
     float position = 0.0f;     // seconds after the delay, across loops

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
@@ -17,6 +18,8 @@ struct State {
     std::vector<std::unique_ptr<Tween>> added;     // made during an update; join after it
     std::unordered_map<uint64_t, Tween*> byId;     // every live tween object, nested included
     uint64_t nextId = 1;
+    std::unordered_map<const Scene*, uint64_t> sceneEpochs;   // last load of each scene address
+    uint64_t lastEpoch = 0;
     bool updating = false;
     int busy = 0;            // > 0 while tweens run callbacks: nothing is erased or moved
     bool installed = false;
@@ -142,14 +145,30 @@ void TweenManager::Register(Tween& tween) { GetState().byId[tween.GetId()] = &tw
 
 void TweenManager::Forget(uint64_t id) { GetState().byId.erase(id); }
 
+uint64_t TweenManager::EpochOf(const Scene* scene) {
+    if (scene == nullptr) return 0;
+    if (!scene->IsLoaded()) return PENDING_EPOCH;
+    const auto& epochs = GetState().sceneEpochs;
+    auto found = epochs.find(scene);
+    return found == epochs.end() ? 0 : found->second;
+}
+
 void TweenManager::OnSceneLoaded(Scene& scene) {
     // The previous scene is gone: end the target-less tweens it owned. Tweens on live targets
     // (persistent objects included) carry on; tweens on destroyed targets end by themselves.
+    // The new scene may sit at the old one's address, so ownership is told by load epoch:
+    // tweens made while the new scene was being built belong to this load.
+    State& state = GetState();
+    const uint64_t epoch = ++state.lastEpoch;
+    state.sceneEpochs[&scene] = epoch;
+    for (auto* list : {&state.running, &state.added})
+        for (auto& tween : *list)
+            if (tween != nullptr && tween->ownerScene == &scene && tween->ownerEpoch == PENDING_EPOCH)
+                tween->ownerEpoch = epoch;
     const Scene* persistent = &SceneManager::GetPersistentScene();
     KillWhere([&](const Tween& t) {
-        if (t.HasTarget()) return false;
-        const Scene* owner = t.FindOwnerScene();
-        return owner != nullptr && owner != &scene && owner != persistent;
+        if (t.HasTarget() || t.ownerScene == nullptr || t.ownerScene == persistent) return false;
+        return !(t.ownerScene == &scene && t.ownerEpoch == epoch);
     }, false);
 }
 

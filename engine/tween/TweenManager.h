@@ -47,6 +47,9 @@ private:
     static void Register(Tween& tween);
     static void Forget(uint64_t id);
     static void OnSceneLoaded(Scene& scene);
+    // The load count of a scene as seen by the manager; PENDING_EPOCH while it is being built.
+    static uint64_t EpochOf(const Scene* scene);
+    static constexpr uint64_t PENDING_EPOCH = UINT64_MAX;
 };
 
 }  // namespace engine
