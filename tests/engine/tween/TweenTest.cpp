@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 
+#include "tests/support/ExpectLog.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -306,11 +308,20 @@ TEST_F(TweenTest, SequenceSkipsANestedTweenWhoseTargetDiedAndRefusesLateChanges)
     Sequence& seq = Tweens::NewSequence();
     seq.Append(Tweens::Scale(gone.GetTransform(), 2.0f, 0.5f))
         .Join(Tweens::Scale(keep.GetTransform(), 2.0f, 0.5f).SetEase(Ease::Linear));
+    const TweenHandle handle = seq.GetHandle();
     Step(2);
+    {
+        testing_support::ExpectLog expect(LogLevel::Error, "already started");
+        Tween& late = Tweens::Float(0.0f, 1.0f, 0.25f, nullptr);
+        seq.Append(late);
+        EXPECT_FALSE(late.IsInSequence());
+        EXPECT_EQ(seq.ItemCount(), 2);
+    }
     DestroyImmediate(&gone);
     Step(2);
     EXPECT_FLOAT_EQ(keep.GetTransform().GetLocalScale().x, 2.0f);
-    EXPECT_FALSE(seq.GetHandle().IsActive());
+    EXPECT_FALSE(handle.IsActive());
+    EXPECT_EQ(handle.Resolve(), nullptr);
 }
 
 TEST_F(TweenTest, DelayedCallAndCompletingAFreshTweenJumpsToTheEnd) {
