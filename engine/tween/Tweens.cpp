@@ -29,6 +29,10 @@ ValueTween<glm::vec3>& LocalMove(Transform& target, const glm::vec3& endPosition
                       [](Transform& t, const glm::vec3& v) { t.SetLocalPosition(v); }, endPosition, duration);
 }
 
+PathTween& Path(Transform& target, std::vector<glm::vec3> waypoints, float duration, int samplesPerSegment) {
+    return TweenManager::Add(std::make_unique<PathTween>(target, std::move(waypoints), duration, samplesPerSegment));
+}
+
 namespace {
 // A tween with nothing to show: its timeline only carries callbacks.
 class EmptyTween final : public Tween {

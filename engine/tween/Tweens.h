@@ -10,6 +10,7 @@
 //                      [](CanvasGroup& g, const float& a) { g.SetAlpha(a); }, 0.0f, 0.3f);
 #include "engine/core/Object.h"
 #include "engine/tween/IAlphaTarget.h"
+#include "engine/tween/PathTween.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/ValueTween.h"
@@ -19,6 +20,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -64,6 +66,9 @@ ValueTween<glm::vec3>& Scale(Transform& target, const glm::vec3& endScale, float
 ValueTween<glm::vec3>& Scale(Transform& target, float endUniformScale, float duration);
 ValueTween<glm::vec3>& Move(Transform& target, const glm::vec3& endPosition, float duration);
 ValueTween<glm::vec3>& LocalMove(Transform& target, const glm::vec3& endPosition, float duration);
+
+// World position along a Catmull-Rom curve through `waypoints` (from the position at the start).
+PathTween& Path(Transform& target, std::vector<glm::vec3> waypoints, float duration, int samplesPerSegment = 10);
 
 // Opacity of anything that is both an object and an IAlphaTarget.
 template <typename T>

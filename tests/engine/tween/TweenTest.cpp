@@ -337,3 +337,29 @@ TEST_F(TweenTest, DelayedCallAndCompletingAFreshTweenJumpsToTheEnd) {
     EXPECT_EQ(TweenManager::KillByTarget(go.GetTransform(), true), 1);
     EXPECT_FLOAT_EQ(go.GetTransform().GetLocalScale().x, 4.0f);
 }
+
+TEST_F(TweenTest, PathTweenPassesThroughItsWaypointsAtAnEvenSpeed) {
+    GameObject& icon = Make("EatIcon");
+    Transform& t = icon.GetTransform();
+    t.SetPosition(glm::vec3(300.0f, 100.0f, 0.0f));
+    const glm::vec3 mid(200.0f, 300.0f, 0.0f);
+    const glm::vec3 end(50.0f, 900.0f, 0.0f);
+    PathTween& path = Tweens::Path(t, {glm::vec3(300.0f, 100.0f, 0.0f), mid, end}, 1.0f);
+    path.SetEase(Ease::Linear);
+    float closestToMid = 1e9f;
+    glm::vec3 previous = t.GetPosition();
+    float longestStep = 0.0f, shortestStep = 1e9f;
+    for (int i = 0; i < 200; ++i) {
+        TweenManager::Update(1.0f / 200.0f, 1.0f / 200.0f);
+        const glm::vec3 now = t.GetPosition();
+        closestToMid = std::min(closestToMid, glm::length(now - mid));
+        const float step = glm::length(now - previous);
+        longestStep = std::max(longestStep, step);
+        shortestStep = std::min(shortestStep, step);
+        previous = now;
+    }
+    EXPECT_LT(closestToMid, 3.0f);
+    EXPECT_NEAR(t.GetPosition().x, end.x, 1e-3f);
+    EXPECT_NEAR(t.GetPosition().y, end.y, 1e-3f);
+    EXPECT_LT(longestStep, shortestStep * 1.5f);   // even speed along the curve
+}
