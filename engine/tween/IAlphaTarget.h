@@ -1,7 +1,7 @@
 #pragma once
-// Something with an opacity that fades can drive: world-space renderers (the sprite renderer)
-// implement it next to Component, so Tweens::Fade and the game's fade helpers reach them
-// without knowing the renderer. Alpha is 0 (clear) .. 1 (opaque).
+// An opacity that fades can drive, for components that want to be reached through one
+// interface (Tweens::Fade itself takes any type with GetAlpha/SetAlpha).
+// Alpha is 0 (clear) .. 1 (opaque).
 namespace engine {
 
 class IAlphaTarget {

@@ -5,7 +5,8 @@
 // Helpers that take an object bind the tween to it: the tween ends quietly once the object is
 // destroyed, and TweenManager::KillByTarget(object) finds it.
 //
-// New kinds of targets (canvas groups, anchored positions, ...) plug in through ToProperty:
+// Anything with GetAlpha/SetAlpha fades with Fade; other properties of new kinds of targets
+// (anchored positions, anchors, ...) plug in through ToProperty:
 //   Tweens::ToProperty(group, [](CanvasGroup& g) { return g.GetAlpha(); },
 //                      [](CanvasGroup& g, const float& a) { g.SetAlpha(a); }, 0.0f, 0.3f);
 #include "engine/core/Object.h"
@@ -25,6 +26,13 @@
 namespace engine {
 
 class Transform;
+
+// Anything whose opacity a fade can drive.
+template <typename T>
+concept AlphaTarget = requires(T& target, float alpha) {
+    { target.GetAlpha() } -> std::convertible_to<float>;
+    target.SetAlpha(alpha);
+};
 
 namespace Tweens {
 
@@ -70,9 +78,9 @@ ValueTween<glm::vec3>& LocalMove(Transform& target, const glm::vec3& endPosition
 // World position along a Catmull-Rom curve through `waypoints` (from the position at the start).
 PathTween& Path(Transform& target, std::vector<glm::vec3> waypoints, float duration, int samplesPerSegment = 10);
 
-// Opacity of anything that is both an object and an IAlphaTarget.
+// Opacity of any object with GetAlpha/SetAlpha (sprite renderers, canvas groups, IAlphaTarget).
 template <typename T>
-    requires std::derived_from<T, Object> && std::derived_from<T, IAlphaTarget>
+    requires std::derived_from<T, Object> && AlphaTarget<T>
 ValueTween<float>& Fade(T& target, float endAlpha, float duration) {
     return ToProperty(target, [](T& t) { return t.GetAlpha(); },
                       [](T& t, const float& a) { t.SetAlpha(a); }, endAlpha, duration);

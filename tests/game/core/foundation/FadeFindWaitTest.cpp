@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/tween/IAlphaTarget.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/core/behaviours/Rotator.h"
 #include "game/core/behaviours/TargetFrameRateLimiter.h"
 #include "game/core/extensions/ExtensionMethods.h"
@@ -15,13 +15,6 @@
 #include <memory>
 
 namespace {
-
-class AlphaSprite final : public engine::Component, public engine::IAlphaTarget {
-public:
-    float GetAlpha() const override { return alpha; }
-    void SetAlpha(float value) override { alpha = value; }
-    float alpha = 1.0f;
-};
 
 class FoundationSceneTest : public ::testing::Test {
 protected:
@@ -48,31 +41,31 @@ TEST_F(FoundationSceneTest, FadeKeepsTheColourAndFadeAllWalksTheWholeHierarchy) 
     engine::GameObject& root = Make("Root");
     engine::GameObject& plain = Make("Plain", &root);
     engine::GameObject& deep = Make("Deep", &plain);
-    auto& rootSprite = root.AddComponent<AlphaSprite>();
-    auto& deepSprite = deep.AddComponent<AlphaSprite>();
+    auto& rootSprite = root.AddComponent<engine::SpriteRenderer>();
+    auto& deepSprite = deep.AddComponent<engine::SpriteRenderer>();
     plain.SetActive(false);   // inactive children are faded too
     kuvo::FadeExtensions::FadeAll(root, 0.3f);
-    EXPECT_FLOAT_EQ(rootSprite.alpha, 0.3f);
-    EXPECT_FLOAT_EQ(deepSprite.alpha, 0.3f);
+    EXPECT_FLOAT_EQ(rootSprite.GetAlpha(), 0.3f);
+    EXPECT_FLOAT_EQ(deepSprite.GetAlpha(), 0.3f);
 }
 
 TEST_F(FoundationSceneTest, DOFadeReplacesRunningFadesAndWaitsItsDelay) {
     engine::GameObject& root = Make("Root");
     engine::GameObject& child = Make("Child", &root);
-    auto& rootSprite = root.AddComponent<AlphaSprite>();
-    auto& childSprite = child.AddComponent<AlphaSprite>();
+    auto& rootSprite = root.AddComponent<engine::SpriteRenderer>();
+    auto& childSprite = child.AddComponent<engine::SpriteRenderer>();
     kuvo::FadeExtensions::DOFade(root, 0.0f, 1.0f, 0.0f);
     engine::TweenManager::Update(0.5f, 0.5f);
-    const float halfway = rootSprite.alpha;
+    const float halfway = rootSprite.GetAlpha();
     EXPECT_LT(halfway, 1.0f);
 
     kuvo::FadeExtensions::DOFade(root, 1.0f, 0.5f, 0.25f);   // the first fade is killed, not completed
     EXPECT_EQ(engine::TweenManager::ActiveCount(), 2);
     engine::TweenManager::Update(0.25f, 0.25f);
-    EXPECT_FLOAT_EQ(rootSprite.alpha, halfway);
+    EXPECT_FLOAT_EQ(rootSprite.GetAlpha(), halfway);
     engine::TweenManager::Update(0.5f, 0.5f);
-    EXPECT_FLOAT_EQ(rootSprite.alpha, 1.0f);
-    EXPECT_FLOAT_EQ(childSprite.alpha, 1.0f);
+    EXPECT_FLOAT_EQ(rootSprite.GetAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(childSprite.GetAlpha(), 1.0f);
 }
 
 TEST_F(FoundationSceneTest, FindExPrefersTheExactPathOverADeeperSubstringMatch) {
