@@ -48,12 +48,17 @@ float InOutElastic(float t) {
     return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * (2.0f * PI) / ELASTIC_PERIOD_IN_OUT) * 0.5f + 1.0f;
 }
 
-// In/Out/InOut of a power curve.
-float InPow(float t, int power) { return std::pow(t, static_cast<float>(power)); }
-float OutPow(float t, int power) { return 1.0f - std::pow(1.0f - t, static_cast<float>(power)); }
+// In/Out/InOut of a power curve (small whole powers: plain products are much cheaper than pow).
+float IntPow(float x, int power) {
+    float result = x;
+    for (int i = 1; i < power; ++i) result *= x;
+    return result;
+}
+float InPow(float t, int power) { return IntPow(t, power); }
+float OutPow(float t, int power) { return 1.0f - IntPow(1.0f - t, power); }
 float InOutPow(float t, int power) {
-    if (t < 0.5f) return 0.5f * std::pow(2.0f * t, static_cast<float>(power));
-    return 1.0f - 0.5f * std::pow(2.0f * (1.0f - t), static_cast<float>(power));
+    if (t < 0.5f) return 0.5f * IntPow(2.0f * t, power);
+    return 1.0f - 0.5f * IntPow(2.0f * (1.0f - t), power);
 }
 
 }  // namespace
