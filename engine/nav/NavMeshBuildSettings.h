@@ -9,7 +9,7 @@ struct NavMeshBuildSettings {
     glm::vec2 Max{5.0f, 5.0f};
     float GroundHeight = 0.0f;       // world y of the ground
     float AgentRadius = 0.5f;        // metres kept clear of obstacles and the rectangle's edge, >= 0
-    float VoxelSize = 0.2f;          // metres per cell; smaller is finer and slower, (0.05, 1]
+    float VoxelSize = 0.25f;         // metres per cell; smaller is finer and slower, (0.05, 1]
 };
 
 }  // namespace engine

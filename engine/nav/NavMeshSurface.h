@@ -63,7 +63,7 @@ private:
     glm::vec3 size{10.0f, 0.0f, 10.0f};
     uint32_t obstacleLayers = 0;
     float agentRadius = 0.5f;
-    float voxelSize = 0.2f;
+    float voxelSize = 0.25f;
     bool ownsMesh = false;
 };
 

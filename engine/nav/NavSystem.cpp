@@ -26,7 +26,10 @@ void NavSystem::EnsureInstalled() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Application::AddHook(FrameStage::AfterUpdate, 0, [] { NavSystem::RunFrame(); });
+    // Builds run before the frame's updates and routines, so a routine polling a rebuild it asked
+    // for sees it done on the next frame; agents move after the updates have steered them.
+    Application::AddHook(FrameStage::Input, 100, [] { NavSystem::RunDueBuilds(); });
+    Application::AddHook(FrameStage::AfterUpdate, 0, [] { NavMeshAgent::TickAll(Time::DeltaTime()); });
 }
 
 void NavSystem::Queue(NavMeshSurface& surface, std::shared_ptr<NavMeshBuildOperation::State> state) {
@@ -49,9 +52,5 @@ void NavSystem::RunDueBuilds() {
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(ran));
 }
 
-void NavSystem::RunFrame() {
-    RunDueBuilds();
-    NavMeshAgent::TickAll(Time::DeltaTime());
-}
 
 }  // namespace engine

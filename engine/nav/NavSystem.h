@@ -1,6 +1,6 @@
 #pragma once
-// The navigation frame hook: runs queued surface rebuilds on the frame after their request,
-// then moves the agents by the scaled frame time. Internal to engine/nav.
+// The navigation frame hooks: queued surface rebuilds run on the frame after their request;
+// agents move by the scaled frame time after the updates. Internal to engine/nav.
 #include "engine/nav/NavMeshSurface.h"
 
 #include <memory>
@@ -12,8 +12,7 @@ public:
     // Hooks into the frame loop on first use.
     static void EnsureInstalled();
     static void Queue(NavMeshSurface& surface, std::shared_ptr<NavMeshBuildOperation::State> state);
-    // Runs the queued builds that are due, then ticks the agents (called by the hook).
-    static void RunFrame();
+    // Runs the queued builds requested before this frame (called by the hook).
     static void RunDueBuilds();
 };
 

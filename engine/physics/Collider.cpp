@@ -36,7 +36,11 @@ void Collider::SetCenter(const glm::vec3& value) {
     MarkShapeDirty();
 }
 
-void Collider::MarkShapeDirty() { shapeDirty = true; }
+void Collider::MarkShapeDirty() {
+    shapeDirty = true;
+    // Queries between steps must see the new shape too.
+    if (body != nullptr) PhysicsWorld::Get().RefitCollider(*this);
+}
 
 Rigidbody* Collider::GetAttachedRigidbody() const {
     if (body != nullptr) return attached.Resolve();

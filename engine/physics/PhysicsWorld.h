@@ -34,6 +34,8 @@ public:
     void RemoveCollider(Collider& collider);
     void AddRigidbody(Rigidbody& body);
     void RemoveRigidbody(Rigidbody& body);
+    // The collider's size, offset or trigger flag changed.
+    void RefitCollider(Collider& collider) { FitCollider(collider); }
     // Body type, constraints or mass changed.
     void RefreshRigidbody(Rigidbody& body);
 
