@@ -19,7 +19,7 @@ Transform* RaycastHit::GetTransform() const {
 
 Collider::~Collider() {
     // OnDisable normally took it out already; a component destroyed without it must not dangle.
-    if (body != nullptr) PhysicsWorld::Get().RemoveCollider(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveCollider(*this);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }

@@ -50,11 +50,17 @@ template <typename Visit> void QueryBox(b2World& world, const b2AABB& box, Visit
 
 // --- lifetime ---
 
+namespace {
+PhysicsWorld* worldInstance = nullptr;
+}
+
 PhysicsWorld& PhysicsWorld::Get() {
     // Never destroyed: colliders of objects that die during program exit still unregister safely.
-    static PhysicsWorld* instance = new PhysicsWorld();
-    return *instance;
+    if (worldInstance == nullptr) worldInstance = new PhysicsWorld();
+    return *worldInstance;
 }
+
+PhysicsWorld* PhysicsWorld::Find() { return worldInstance; }
 
 PhysicsWorld::PhysicsWorld() {
     world.SetContactListener(this);
@@ -129,7 +135,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
     RebindCollidersUnder(rb.GetGameObject());
 }
 
-void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+void PhysicsWorld::RemoveRigidbody(Rigidbody& rb, bool rebindRiders) {
     if (rb.body == nullptr) return;
     rigidbodies.erase(std::remove(rigidbodies.begin(), rigidbodies.end(), &rb), rigidbodies.end());
     // Colliders still in the world fall back to standing still on their own.
@@ -138,7 +144,9 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
     for (Collider* c : riders) UnbindCollider(*c);
     world.DestroyBody(rb.body);
     rb.body = nullptr;
-    for (Collider* c : riders) BindCollider(*c);
+    if (rebindRiders) {
+        for (Collider* c : riders) BindCollider(*c);
+    }
 }
 
 void PhysicsWorld::RefreshRigidbody(Rigidbody& rb) {

@@ -28,12 +28,15 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
 public:
     // The one world; made on first use, which also hooks it into the frame loop's fixed steps.
     static PhysicsWorld& Get();
+    // The world if it was made, else null (teardown paths must not make one).
+    static PhysicsWorld* Find();
     ~PhysicsWorld() override;
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void AddRigidbody(Rigidbody& body);
-    void RemoveRigidbody(Rigidbody& body);
+    // `rebindRiders`: its colliders stand on their own afterwards (false while objects are torn down).
+    void RemoveRigidbody(Rigidbody& body, bool rebindRiders = true);
     // The collider's size, offset or trigger flag changed.
     void RefitCollider(Collider& collider) { FitCollider(collider); }
     // Body type, constraints or mass changed.

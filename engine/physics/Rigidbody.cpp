@@ -9,7 +9,8 @@
 namespace engine {
 
 Rigidbody::~Rigidbody() {
-    if (body != nullptr) PhysicsWorld::Get().RemoveRigidbody(*this);
+    // Its object is being torn down: the riders' own destructors take them out.
+    if (PhysicsWorld* world = PhysicsWorld::Find(); world != nullptr && body != nullptr) world->RemoveRigidbody(*this, false);
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Get().AddRigidbody(*this); }

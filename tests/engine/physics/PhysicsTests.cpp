@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -287,6 +288,14 @@ TEST_F(PhysicsTest, ObjectsLeaveAndRejoinWithTheirActivation) {
     EXPECT_TRUE(Physics::Raycast(from, along, hit, 10.0f));
     wall.GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast(from, along, hit, 10.0f));
+
+    // A destroyed body leaves with its colliders.
+    GameObject& player = AddPlayer({3.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(Physics::Raycast(from, along, hit, 10.0f));
+    Destroy(&player);
+    scene.StepFrames(1);
+    EXPECT_FALSE(Physics::Raycast(from, along, hit, 10.0f));
+    Physics::Simulate(STEP);
 }
 
 TEST_F(PhysicsTest, FixedStepsFollowScaledTime) {
