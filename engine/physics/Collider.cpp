@@ -51,7 +51,7 @@ Rigidbody* Collider::GetAttachedRigidbody() const {
 }
 
 void Collider::GetHeightBand(float& yMin, float& yMax) const {
-    const glm::mat4 m = GetTransform().GetLocalToWorldMatrix();
+    const glm::mat4 m = PhysicsWorld::WorldMatrix(GetTransform());
     const glm::vec3 scale = PhysicsWorld::AbsScaleFromMatrix(m);
     const float worldCenterY = (m * glm::vec4(center, 1.0f)).y;
     const float half = GetHalfHeight(scale);
@@ -60,7 +60,7 @@ void Collider::GetHeightBand(float& yMin, float& yMax) const {
 }
 
 void Collider::GetWorldFootprint(std::vector<glm::vec2>& out) const {
-    const glm::mat4 m = GetTransform().GetLocalToWorldMatrix();
+    const glm::mat4 m = PhysicsWorld::WorldMatrix(GetTransform());
     const glm::vec3 scale = PhysicsWorld::AbsScaleFromMatrix(m);
     const glm::vec3 worldCenter(m * glm::vec4(center, 1.0f));
     const float angle = PhysicsWorld::PoseFromMatrix(m).angle;

@@ -17,6 +17,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class GameObject;
+class Transform;
 
 // A pose on the ground plane: Box2D position and angle.
 struct GroundPose {
@@ -62,6 +63,9 @@ public:
 
     const std::vector<Collider*>& GetColliders() const { return colliders; }
 
+    // The transform's local-to-world matrix, built from quaternions and scales directly (the
+    // sync reads one per collider per step, so it must be cheap).
+    static glm::mat4 WorldMatrix(const Transform& transform);
     // Pose helpers shared with the colliders: world matrix -> ground pose.
     static GroundPose PoseFromMatrix(const glm::mat4& m);
     static glm::vec3 AbsScaleFromMatrix(const glm::mat4& m);

@@ -21,7 +21,7 @@ void Rigidbody::SetIsKinematic(bool value) {
     isKinematic = value;
     if (body != nullptr) {
         // The transform may have moved since the last step; start from where it is now.
-        lastPosition = glm::vec3(GetTransform().GetLocalToWorldMatrix()[3]);
+        lastPosition = glm::vec3(PhysicsWorld::WorldMatrix(GetTransform())[3]);
         PhysicsWorld::Get().RefreshRigidbody(*this);
     }
 }
