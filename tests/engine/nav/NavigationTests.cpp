@@ -173,12 +173,15 @@ TEST_F(NavigationTest, RemovedObstacleReopensPathAfterQueuedRebuild) {
 
     wall.SetActive(false);                                      // broken by a booster
     NavMeshBuildOperation rebuild = surface->UpdateNavMeshAsync();
+    NavMeshBuildOperation second = surface->UpdateNavMeshAsync();   // a second request in the same frame
     EXPECT_FALSE(rebuild.IsDone());
+    EXPECT_FALSE(second.IsDone());
     EXPECT_EQ(NavMesh::CalculatePath({-4.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, NavMesh::ALL_AREAS, corners),
               NavMeshPathStatus::PathPartial);                   // still the old mesh
     scene.StepFrames(1);
     EXPECT_TRUE(rebuild.IsDone());
     EXPECT_TRUE(rebuild.Succeeded());
+    EXPECT_TRUE(second.IsDone());
     EXPECT_EQ(NavMesh::CalculatePath({-4.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, NavMesh::ALL_AREAS, corners),
               NavMeshPathStatus::PathComplete);
     EXPECT_NEAR(corners.back().x, 4.0f, 0.05f);

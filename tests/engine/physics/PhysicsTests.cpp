@@ -184,6 +184,31 @@ TEST_F(PhysicsTest, EnemyDeactivatedByEarlierEnterGetsNoLaterCallback) {
     EXPECT_EQ(eater.eaten, 1);
 }
 
+TEST_F(PhysicsTest, ChildTriggerRidesItsParentBodyAndTellsBothObjects) {
+    GameObject& player = AddPlayer({0.0f, 0.0f, 0.0f});
+    auto& rootLog = player.AddComponent<TriggerRecorder>();
+    GameObject& mouth = scene.AddObject("Mouth", &player.GetTransform());
+    mouth.GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    auto& mouthTrigger = mouth.AddComponent<SphereCollider>();
+    mouthTrigger.SetIsTrigger(true);
+    mouthTrigger.SetRadius(0.25f);
+    auto& mouthLog = mouth.AddComponent<TriggerRecorder>();
+    EXPECT_EQ(mouthTrigger.GetAttachedRigidbody(), player.GetComponent<Rigidbody>());
+
+    GameObject& berry = AddWall({0.0f, 0.0f, 3.0f}, glm::vec3(0.2f), "Berry");
+    berry.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto& berryLog = berry.AddComponent<TriggerRecorder>();
+    // Drive so that only the mouth (one unit to the side) passes over the berry.
+    player.GetTransform().SetPosition({-1.0f, 0.0f, 0.0f});
+    Drive(player, {0.0f, 0.0f, 5.0f}, 60);
+    EXPECT_GT(player.GetTransform().GetPosition().z, 5.0f);      // the trigger never blocked
+    EXPECT_EQ(berryLog.enters, 1);
+    EXPECT_EQ(mouthLog.enters, 1);
+    EXPECT_EQ(rootLog.enters, 1);
+    ASSERT_EQ(berryLog.touchedBy.size(), 1u);
+    EXPECT_EQ(berryLog.touchedBy[0], "Mouth");
+}
+
 TEST_F(PhysicsTest, LayerSwitchTurnsBlockingOffAndOn) {
     GameObject& wall = AddWall({2.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 20.0f});
     GameObject& player = AddPlayer({0.0f, 0.0f, 0.0f});
@@ -198,7 +223,13 @@ TEST_F(PhysicsTest, LayerSwitchTurnsBlockingOffAndOn) {
     Physics::IgnoreLayerCollision(PLAYER_LAYER, OBSTACLE_LAYER, false);
     Drive(player, {-4.0f, 0.0f, 0.0f}, 50);
     EXPECT_GE(player.GetTransform().GetPosition().x, 3.0f - 0.02f);      // blocked from the other side
-    (void)wall;
+
+    // Moving the wall itself to a layer the player ignores works the same way.
+    constexpr int GHOST_LAYER = 11;
+    Physics::IgnoreLayerCollision(PLAYER_LAYER, GHOST_LAYER, true);
+    wall.SetLayer(GHOST_LAYER);
+    Drive(player, {-4.0f, 0.0f, 0.0f}, 50);
+    EXPECT_LT(player.GetTransform().GetPosition().x, 1.0f);
 }
 
 TEST_F(PhysicsTest, OverlapSphereFillsBufferNearestFirst) {
@@ -236,6 +267,14 @@ TEST_F(PhysicsTest, RaycastHitsSidesTopsAndGround) {
     EXPECT_FALSE(Physics::Raycast({0.0f, 0.5f, 0.0f}, {1.0f, 0.0f, 0.0f}, hit, 2.0f));               // too short
     EXPECT_FALSE(Physics::Raycast({0.0f, 0.5f, 0.0f}, {1.0f, 0.0f, 0.0f}, hit, 10.0f, 1u << PLAYER_LAYER));
     EXPECT_FALSE(Physics::Raycast({0.0f, 1.5f, 0.0f}, {1.0f, 0.0f, 0.0f}, hit, 10.0f, 1u << OBSTACLE_LAYER));  // over it
+    GameObject& trigger = AddWall({1.0f, 0.5f, 0.0f}, glm::vec3(0.5f), "Trigger");
+    trigger.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    ASSERT_TRUE(Physics::Raycast({0.0f, 0.5f, 0.0f}, {1.0f, 0.0f, 0.0f}, hit, 10.0f));
+    EXPECT_EQ(hit.GetCollider()->GetGameObject().GetName(), "Trigger");
+    ASSERT_TRUE(Physics::Raycast({0.0f, 0.5f, 0.0f}, {1.0f, 0.0f, 0.0f}, hit, 10.0f, LayerMask::EVERYTHING,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.GetCollider()->GetGameObject().GetName(), "Wall");
+    trigger.SetActive(false);
 
     // Straight down: the top of the box, or the flat ground beside it.
     ASSERT_TRUE(Physics::Raycast({3.0f, 2.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit, 5.0f));
