@@ -50,8 +50,9 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::TickAll(float seconds) {
-    // Agents may be switched off by others' moves; walk over a copy.
-    const std::vector<NavMeshAgent*> agents = Agents();
+    // Agents may be switched off by others' moves; walk over a copy (kept to spare allocations).
+    static std::vector<NavMeshAgent*> agents;
+    agents = Agents();
     for (NavMeshAgent* agent : agents) {
         if (std::find(Agents().begin(), Agents().end(), agent) != Agents().end()) agent->Tick(seconds);
     }

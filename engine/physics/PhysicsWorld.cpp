@@ -220,8 +220,15 @@ void PhysicsWorld::BindCollider(Collider& collider) {
 
 void PhysicsWorld::UnbindCollider(Collider& collider) {
     refitting = false;
+    const void* owner = OwnerOf(collider);
     for (b2Fixture* f : collider.fixtures) collider.body->DestroyFixture(f);
     collider.fixtures.clear();
+    // Its pairs kept at zero by a re-fit end for good: the object may be gone before the next
+    // step, and a new object at the same address must get its own enter.
+    for (auto it = touchingPairs.begin(); it != touchingPairs.end();) {
+        const bool mine = it->first.first == owner || it->first.second == owner;
+        it = mine && it->second <= 0 ? touchingPairs.erase(it) : std::next(it);
+    }
     if (collider.ownBody != nullptr) world.DestroyBody(collider.ownBody);
     collider.ownBody = nullptr;
     collider.body = nullptr;
@@ -484,7 +491,7 @@ void PhysicsWorld::DeliverTriggers() {
     if (pendingTriggers.empty()) return;
     deliveringTriggers.clear();
     deliveringTriggers.swap(pendingTriggers);
-    std::vector<Handle<Component>> receivers;
+    std::vector<Handle<Component>>& receivers = triggerReceivers;
     for (const TriggerEvent& event : deliveringTriggers) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = (side == 0 ? event.a : event.b).Resolve();

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class Rigidbody;
 class GameObject;
 class Transform;
@@ -99,6 +100,7 @@ private:
     std::vector<TriggerEvent> pendingTriggers;
     std::vector<TriggerEvent> deliveringTriggers;
     std::vector<std::pair<float, Collider*>> overlapScratch;
+    std::vector<Handle<Component>> triggerReceivers;
     uint64_t nextSequence = 1;
     int hookId = -1;
     bool refitting = false;                 // fixtures are being rebuilt: ends are not real ends
