@@ -96,8 +96,9 @@ void Tween::StartUp() {
 }
 
 void Tween::Advance(float delta) {
-    if (killed || paused) return;
-    if (!IsTargetAlive()) { MarkKilledQuietly(); return; }
+    if (killed) return;
+    if (!IsTargetAlive()) { MarkKilledQuietly(); return; }   // paused or not
+    if (paused) return;
     if (!started) {
         waited += delta;
         if (waited < delay) return;

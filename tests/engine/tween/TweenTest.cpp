@@ -363,3 +363,20 @@ TEST_F(TweenTest, PathTweenPassesThroughItsWaypointsAtAnEvenSpeed) {
     EXPECT_NEAR(t.GetPosition().y, end.y, 1e-3f);
     EXPECT_LT(longestStep, shortestStep * 1.5f);   // even speed along the curve
 }
+
+TEST_F(TweenTest, PausedTweenHoldsItsValueAndStillEndsWithItsTarget) {
+    GameObject& go = Make("Paused");
+    Tween& tween = Tweens::Scale(go.GetTransform(), 2.0f, 1.0f).SetEase(Ease::Linear);
+    const TweenHandle handle = tween.GetHandle();
+    Step(4);
+    tween.Pause();
+    Step(4);
+    EXPECT_NEAR(go.GetTransform().GetLocalScale().x, 1.5f, 1e-4f);
+    handle.Resolve()->Play();
+    Step(2);
+    EXPECT_NEAR(go.GetTransform().GetLocalScale().x, 1.75f, 1e-4f);
+    handle.Resolve()->Pause();
+    DestroyImmediate(&go);
+    Step();
+    EXPECT_FALSE(handle.IsActive());
+}
