@@ -138,7 +138,11 @@ void DBStore::Load() {
     if (TryLoadDataByKey(KEY_FREE_INITIALIZED, flag, error)) {
         free_initialized = flag;
     } else {
-        Debug::LogErrorFormat("Error: the stored {} flag can't be read ({})", KEY_FREE_INITIALIZED, error);
+        if (PlayerPrefs::HasKey(KEY_FREE_INITIALIZED))
+            PlayerPrefs::SetString(std::string(KEY_FREE_INITIALIZED) + std::string(CORRUPT_SUFFIX),
+                                   PlayerPrefs::GetString(KEY_FREE_INITIALIZED));
+        Debug::LogErrorFormat("Error: the stored {} flag can't be read ({}); the first character is checked again",
+                              KEY_FREE_INITIALIZED, error);
         free_initialized = false;
     }
 
