@@ -1,11 +1,14 @@
 // The JSON text of the four preference-store records. Writers emit members in declaration
 // order, base fields first; readers accept exactly those members (see RecordJson.h).
 #include "game/core/db/DBStore.h"
-#include "game/core/db/RecordJson.h"
+#include "game/core/db/PrefsRecordJson.h"
 
 namespace kuvo {
 
 namespace {
+
+using prefsjson::RecordJson;
+using RecordReader = prefsjson::Reader;
 
 template <typename E> int32_t Num(E value) { return static_cast<int32_t>(value); }
 

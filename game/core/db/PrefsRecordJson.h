@@ -16,15 +16,15 @@
 #include <string_view>
 #include <type_traits>
 
-namespace kuvo {
+namespace kuvo::prefsjson {
 
 using RecordJson = nlohmann::ordered_json;
 
 // Walks the members of one stored object. Every getter records the first problem it meets and
 // then leaves its output untouched; `Finish` also reports members that no getter asked for.
-class RecordReader {
+class Reader {
 public:
-    RecordReader(const RecordJson& object, std::string path, std::string& error)
+    Reader(const RecordJson& object, std::string path, std::string& error)
         : node(object), where(std::move(path)), firstError(error) {
         if (!node.is_object()) Fail(where, "is not an object");
     }
@@ -141,4 +141,4 @@ private:
     std::string asked;   // names asked for, each wrapped in unit separators
 };
 
-}  // namespace kuvo
+}  // namespace kuvo::prefsjson
