@@ -3,6 +3,11 @@
 #include "game/core/db/DBStore.h"
 #include "game/core/db/PrefsRecordJson.h"
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <type_traits>
+
 namespace kuvo {
 
 namespace {
@@ -10,12 +15,65 @@ namespace {
 using prefsjson::RecordJson;
 using RecordReader = prefsjson::Reader;
 
-template <typename E> int32_t Num(E value) { return static_cast<int32_t>(value); }
+// Writes the record text straight into one string: the records hold only numbers, booleans,
+// lists and nested records, so no escaping is needed, and no JSON tree is built per save.
+class TextOut {
+public:
+    TextOut() { text.reserve(4096); }
+    void Begin() { Separate(); text.push_back('{'); first = true; }
+    void Begin(const char* name) { Key(name); text.push_back('{'); first = true; }
+    void End() { text.push_back('}'); first = false; }
+    void BeginArray(const char* name) { Key(name); text.push_back('['); first = true; }
+    void EndArray() { text.push_back(']'); first = false; }
+    void Field(const char* name, int64_t value) {
+        Key(name);
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        text.append(buffer, result.ptr);
+    }
+    void Field(const char* name, int32_t value) { Field(name, static_cast<int64_t>(value)); }
+    template <typename E> requires std::is_enum_v<E> void Field(const char* name, E value) {
+        Field(name, static_cast<int64_t>(value));
+    }
+    void Field(const char* name, bool value) {
+        Key(name);
+        text.append(value ? "true" : "false");
+    }
+    // The shortest text that reads back as the same float, always with a decimal point.
+    void Field(const char* name, float value) {
+        Key(name);
+        if (!std::isfinite(value)) value = 0.0f;   // JSON has no NaN or infinity
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        const std::string_view written(buffer, static_cast<size_t>(result.ptr - buffer));
+        text.append(written);
+        if (written.find_first_of(".e") == std::string_view::npos) text.append(".0");
+    }
+    std::string Take() { return std::move(text); }
 
-template <typename List, typename Write> RecordJson ArrayOf(const List& list, Write write) {
-    RecordJson array = RecordJson::array();
-    for (const auto& item : list) array.push_back(write(item));
-    return array;
+private:
+    void Separate() {
+        if (!first) text.push_back(',');
+        first = false;
+    }
+    void Key(const char* name) {
+        Separate();
+        text.push_back('"');
+        text.append(name);
+        text.append("\":");
+    }
+    std::string text;
+    bool first = true;
+};
+
+template <typename List, typename Write> void ArrayOf(TextOut& out, const char* name, const List& list, Write write) {
+    out.BeginArray(name);
+    for (const auto& item : list) {
+        out.Begin();
+        write(out, item);
+        out.End();
+    }
+    out.EndArray();
 }
 
 bool ParseText(std::string_view text, RecordJson& out, std::string& error) {
@@ -29,18 +87,14 @@ bool ParseText(std::string_view text, RecordJson& out, std::string& error) {
 
 // ---- level map ------------------------------------------------------------------------------
 
-RecordJson WriteLevel(const LevelDB& level) {
-    RecordJson j = RecordJson::object();
-    j["LevelID"] = level.LevelID;
-    j["StarReceived"] = level.StarReceived;
-    return j;
+void WriteLevel(TextOut& out, const LevelDB& level) {
+    out.Field("LevelID", level.LevelID);
+    out.Field("StarReceived", level.StarReceived);
 }
 
-RecordJson WriteMap(const MapDB& map) {
-    RecordJson j = RecordJson::object();
-    j["MapID"] = map.MapID;
-    j["LstLevelDB"] = ArrayOf(map.LstLevelDB, WriteLevel);
-    return j;
+void WriteMap(TextOut& out, const MapDB& map) {
+    out.Field("MapID", map.MapID);
+    ArrayOf(out, "LstLevelDB", map.LstLevelDB, WriteLevel);
 }
 
 void ReadMap(const RecordJson& node, const std::string& path, MapDB& map, std::string& error) {
@@ -58,53 +112,43 @@ void ReadMap(const RecordJson& node, const std::string& path, MapDB& map, std::s
 
 // ---- inventory ------------------------------------------------------------------------------
 
-RecordJson WriteBase(const BaseItemDB& item) {
-    RecordJson j = RecordJson::object();
-    j["ItemID"] = item.ItemID;
-    j["Amount"] = item.Amount;
-    return j;
+void WriteBase(TextOut& out, const BaseItemDB& item) {
+    out.Field("ItemID", item.ItemID);
+    out.Field("Amount", item.Amount);
 }
 
-RecordJson WriteItem(const CurrencyItemDB& item) {
-    RecordJson j = WriteBase(item);
-    j["CurrencyType"] = Num(item.CurrencyType);
-    j["ElapsedRecoveryTime"] = item.ElapsedRecoveryTime;
-    j["LastRecoveryTick"] = item.LastRecoveryTick;
-    return j;
+void WriteItem(TextOut& out, const CurrencyItemDB& item) {
+    WriteBase(out, item);
+    out.Field("CurrencyType", item.CurrencyType);
+    out.Field("ElapsedRecoveryTime", item.ElapsedRecoveryTime);
+    out.Field("LastRecoveryTick", item.LastRecoveryTick);
 }
-RecordJson WriteItem(const BoosterItemDB& item) {
-    RecordJson j = WriteBase(item);
-    j["BoosterType"] = Num(item.BoosterType);
-    return j;
+void WriteItem(TextOut& out, const BoosterItemDB& item) {
+    WriteBase(out, item);
+    out.Field("BoosterType", item.BoosterType);
 }
-RecordJson WriteItem(const ShardItemDB& item) {
-    RecordJson j = WriteBase(item);
-    j["ShardType"] = Num(item.ShardType);
-    j["RandomItemType"] = Num(item.RandomItemType);
-    return j;
+void WriteItem(TextOut& out, const ShardItemDB& item) {
+    WriteBase(out, item);
+    out.Field("ShardType", item.ShardType);
+    out.Field("RandomItemType", item.RandomItemType);
 }
-RecordJson WriteItem(const EventItemDB& item) {
-    RecordJson j = WriteBase(item);
-    j["EventType"] = Num(item.EventType);
-    return j;
+void WriteItem(TextOut& out, const EventItemDB& item) {
+    WriteBase(out, item);
+    out.Field("EventType", item.EventType);
 }
-RecordJson WriteItem(const CharacterItemDB& item) {
-    RecordJson j = WriteBase(item);
-    j["CharacterType"] = Num(item.CharacterType);
-    j["GroupType"] = Num(item.GroupType);
-    j["Unlock"] = item.Unlock;
-    return j;
+void WriteItem(TextOut& out, const CharacterItemDB& item) {
+    WriteBase(out, item);
+    out.Field("CharacterType", item.CharacterType);
+    out.Field("GroupType", item.GroupType);
+    out.Field("Unlock", item.Unlock);
 }
-RecordJson WriteItem(const ChestItemDB& item) {
-    RecordJson j = WriteBase(item);
-    j["ChestType"] = Num(item.ChestType);
-    j["LstRewardChestDB"] = ArrayOf(item.LstRewardChestDB, [](const RewardChestDB& reward) {
-        RecordJson r = RecordJson::object();
-        r["ItemRewardID"] = reward.ItemRewardID;
-        r["OpenedAmount"] = reward.OpenedAmount;
-        return r;
+void WriteItem(TextOut& out, const ChestItemDB& item) {
+    WriteBase(out, item);
+    out.Field("ChestType", item.ChestType);
+    ArrayOf(out, "LstRewardChestDB", item.LstRewardChestDB, [](TextOut& o, const RewardChestDB& reward) {
+        o.Field("ItemRewardID", reward.ItemRewardID);
+        o.Field("OpenedAmount", reward.OpenedAmount);
     });
-    return j;
 }
 
 void ReadFields(RecordReader& r, CurrencyItemDB& item, std::string&) {
@@ -134,11 +178,11 @@ void ReadFields(RecordReader& r, ChestItemDB& item, std::string& error) {
     });
 }
 
-template <typename T> RecordJson WriteList(const ItemInventoryDB<T>& list) {
-    RecordJson j = RecordJson::object();
-    j["InventoryType"] = Num(list.InventoryType);
-    j["LstItem"] = ArrayOf(list.LstItem, [](const T& item) { return WriteItem(item); });
-    return j;
+template <typename T> void WriteList(TextOut& out, const char* name, const ItemInventoryDB<T>& list) {
+    out.Begin(name);
+    out.Field("InventoryType", list.InventoryType);
+    ArrayOf(out, "LstItem", list.LstItem, [](TextOut& o, const T& item) { WriteItem(o, item); });
+    out.End();
 }
 
 template <typename T>
@@ -158,26 +202,24 @@ void ReadList(const RecordJson& node, const std::string& path, ItemInventoryDB<T
 
 // ---- daily reward ---------------------------------------------------------------------------
 
-RecordJson WriteDay(const DayRewardDB& day) {
-    RecordJson j = RecordJson::object();
-    j["Id"] = day.Id;
-    j["Completed"] = day.Completed;
-    j["Claimed"] = day.Claimed;
-    j["TickLogin"] = day.TickLogin;
-    return j;
+void WriteDay(TextOut& out, const DayRewardDB& day) {
+    out.Field("Id", day.Id);
+    out.Field("Completed", day.Completed);
+    out.Field("Claimed", day.Claimed);
+    out.Field("TickLogin", day.TickLogin);
 }
 
 // ---- missions -------------------------------------------------------------------------------
 
-template <typename T> void WriteSubtypes(RecordJson& j, const T& row) {
-    j["LoginType"] = Num(row.LoginType);
-    j["LevelType"] = Num(row.LevelType);
-    j["CurrencyType"] = Num(row.CurrencyType);
-    j["BoosterType"] = Num(row.BoosterType);
-    j["ChestType"] = Num(row.ChestType);
-    j["CharacterType"] = Num(row.CharacterType);
-    j["EnemyType"] = Num(row.EnemyType);
-    j["BossType"] = Num(row.BossType);
+template <typename T> void WriteSubtypes(TextOut& out, const T& row) {
+    out.Field("LoginType", row.LoginType);
+    out.Field("LevelType", row.LevelType);
+    out.Field("CurrencyType", row.CurrencyType);
+    out.Field("BoosterType", row.BoosterType);
+    out.Field("ChestType", row.ChestType);
+    out.Field("CharacterType", row.CharacterType);
+    out.Field("EnemyType", row.EnemyType);
+    out.Field("BossType", row.BossType);
 }
 
 template <typename T> void ReadSubtypes(RecordReader& r, T& row) {
@@ -191,28 +233,22 @@ template <typename T> void ReadSubtypes(RecordReader& r, T& row) {
     r.Enum("BossType", row.BossType);
 }
 
-RecordJson WriteQuest(const QuestDB& quest) {
-    RecordJson j = RecordJson::object();
-    j["QuestID"] = quest.QuestID;
-    j["QuestType"] = Num(quest.QuestType);
-    j["CollectionType"] = Num(quest.CollectionType);
-    j["LstRequest"] = ArrayOf(quest.LstRequest, [](const RequestDB& request) {
-        RecordJson r = RecordJson::object();
-        r["RequestID"] = request.RequestID;
-        r["Claimed"] = request.Claimed;
-        return r;
+void WriteQuest(TextOut& out, const QuestDB& quest) {
+    out.Field("QuestID", quest.QuestID);
+    out.Field("QuestType", quest.QuestType);
+    out.Field("CollectionType", quest.CollectionType);
+    ArrayOf(out, "LstRequest", quest.LstRequest, [](TextOut& o, const RequestDB& request) {
+        o.Field("RequestID", request.RequestID);
+        o.Field("Claimed", request.Claimed);
     });
-    WriteSubtypes(j, quest);
-    return j;
+    WriteSubtypes(out, quest);
 }
 
-RecordJson WriteProgress(const ProgressQuestDB& counter) {
-    RecordJson j = RecordJson::object();
-    j["Progress"] = counter.Progress;
-    j["QuestType"] = Num(counter.QuestType);
-    j["CollectionType"] = Num(counter.CollectionType);
-    WriteSubtypes(j, counter);
-    return j;
+void WriteProgress(TextOut& out, const ProgressQuestDB& counter) {
+    out.Field("Progress", counter.Progress);
+    out.Field("QuestType", counter.QuestType);
+    out.Field("CollectionType", counter.CollectionType);
+    WriteSubtypes(out, counter);
 }
 
 void ReadQuest(const RecordJson& node, const std::string& path, QuestDB& quest, std::string& error) {
@@ -246,10 +282,12 @@ void ReadProgressList(RecordReader& r, std::string_view name, std::deque<Progres
 }  // namespace
 
 std::string ToJsonText(const MapScrollingDB& record) {
-    RecordJson j = RecordJson::object();
-    j["MaxLevelReached"] = record.MaxLevelReached;
-    j["LstMapDB"] = ArrayOf(record.LstMapDB, WriteMap);
-    return j.dump();
+    TextOut out;
+    out.Begin();
+    out.Field("MaxLevelReached", record.MaxLevelReached);
+    ArrayOf(out, "LstMapDB", record.LstMapDB, WriteMap);
+    out.End();
+    return out.Take();
 }
 
 bool FromJsonText(std::string_view text, MapScrollingDB& out, std::string& error) {
@@ -269,19 +307,21 @@ bool FromJsonText(std::string_view text, MapScrollingDB& out, std::string& error
 }
 
 std::string ToJsonText(const InventoryDB& record) {
-    RecordJson j = RecordJson::object();
-    j["CurrencyItemDB"] = WriteList(record.CurrencyItemDB);
-    j["BoosterItemDB"] = WriteList(record.BoosterItemDB);
-    j["ShardItemDB"] = WriteList(record.ShardItemDB);
-    j["EventItemDB"] = WriteList(record.EventItemDB);
-    j["CharacterItemDB"] = WriteList(record.CharacterItemDB);
-    j["ChestItemDB"] = WriteList(record.ChestItemDB);
-    RecordJson selected = RecordJson::object();
-    selected["InventoryType"] = Num(record.CharSelectedDB.InventoryType);
-    selected["CharacterType"] = Num(record.CharSelectedDB.CharacterType);
-    selected["GroupType"] = Num(record.CharSelectedDB.GroupType);
-    j["CharSelectedDB"] = std::move(selected);
-    return j.dump();
+    TextOut out;
+    out.Begin();
+    WriteList(out, "CurrencyItemDB", record.CurrencyItemDB);
+    WriteList(out, "BoosterItemDB", record.BoosterItemDB);
+    WriteList(out, "ShardItemDB", record.ShardItemDB);
+    WriteList(out, "EventItemDB", record.EventItemDB);
+    WriteList(out, "CharacterItemDB", record.CharacterItemDB);
+    WriteList(out, "ChestItemDB", record.ChestItemDB);
+    out.Begin("CharSelectedDB");
+    out.Field("InventoryType", record.CharSelectedDB.InventoryType);
+    out.Field("CharacterType", record.CharSelectedDB.CharacterType);
+    out.Field("GroupType", record.CharSelectedDB.GroupType);
+    out.End();
+    out.End();
+    return out.Take();
 }
 
 bool FromJsonText(std::string_view text, InventoryDB& out, std::string& error) {
@@ -308,10 +348,12 @@ bool FromJsonText(std::string_view text, InventoryDB& out, std::string& error) {
 }
 
 std::string ToJsonText(const DailyRewardDB& record) {
-    RecordJson j = RecordJson::object();
-    j["Ticks"] = record.Ticks;
-    j["LstDayReward"] = ArrayOf(record.LstDayReward, WriteDay);
-    return j.dump();
+    TextOut out;
+    out.Begin();
+    out.Field("Ticks", record.Ticks);
+    ArrayOf(out, "LstDayReward", record.LstDayReward, WriteDay);
+    out.End();
+    return out.Take();
 }
 
 bool FromJsonText(std::string_view text, DailyRewardDB& out, std::string& error) {
@@ -335,17 +377,17 @@ bool FromJsonText(std::string_view text, DailyRewardDB& out, std::string& error)
 }
 
 std::string ToJsonText(const MissionDB& record) {
-    RecordJson j = RecordJson::object();
-    j["Ticks"] = record.Ticks;
-    j["LstMissionTypeDB"] = ArrayOf(record.LstMissionTypeDB, [](const MissionTypeDB& type) {
-        RecordJson t = RecordJson::object();
-        t["MissionType"] = Num(type.MissionType);
-        t["LstQuest"] = ArrayOf(type.LstQuest, WriteQuest);
-        return t;
+    TextOut out;
+    out.Begin();
+    out.Field("Ticks", record.Ticks);
+    ArrayOf(out, "LstMissionTypeDB", record.LstMissionTypeDB, [](TextOut& o, const MissionTypeDB& type) {
+        o.Field("MissionType", type.MissionType);
+        ArrayOf(o, "LstQuest", type.LstQuest, WriteQuest);
     });
-    j["LstDailyProgressDB"] = ArrayOf(record.LstDailyProgressDB, WriteProgress);
-    j["LstTotalProgressDB"] = ArrayOf(record.LstTotalProgressDB, WriteProgress);
-    return j.dump();
+    ArrayOf(out, "LstDailyProgressDB", record.LstDailyProgressDB, WriteProgress);
+    ArrayOf(out, "LstTotalProgressDB", record.LstTotalProgressDB, WriteProgress);
+    out.End();
+    return out.Take();
 }
 
 bool FromJsonText(std::string_view text, MissionDB& out, std::string& error) {
