@@ -1,6 +1,7 @@
 // Checks of the settings catalogues: everything the level run and the screens look up exists
 // once, and its numbers make sense.
 #include "game/core/content/ContentValidator.h"
+#include "game/core/pool/PoolSetting.h"
 #include "game/core/settings/GameSettings.h"
 
 #include <cmath>
@@ -113,6 +114,24 @@ void CheckRewards(const GameSettings& gs, Problems& out) {
     none(r.CharacterRewardSettings, "CharacterRewardSettings", [](const IRewardSetting& x) { return x.GetCharacterItemType(); });
 }
 
+std::vector<std::string> CheckPools(const std::filesystem::path& dir) {
+    Problems out;
+    AssetReader reader{std::string(PoolCatalogue::FILE_NAME)};
+    std::optional<Json> document = reader.LoadFile(dir / PoolCatalogue::FILE_NAME);
+    PoolCatalogue catalogue;
+    if (document && document->is_object()) catalogue = PoolCatalogue::Read(*document, reader);
+    else if (document) reader.AddProblem("is not a JSON object");
+    out = reader.GetProblems();
+    if (catalogue.Capacity < 0 || catalogue.maxSize < 1) out.push_back("the factory's Capacity or maxSize is out of range");
+    std::set<std::string> names;
+    for (const auto& s : catalogue.Settings) {
+        if (s->Name.empty() || s->prefab.empty()) out.push_back("a pool setting has no Name or no prefab");
+        if (!names.insert(s->Name).second) out.push_back(fmt::format("pool setting {} is listed twice", s->Name));
+        if (s->AutoHide && !(s->Lifetime >= 0.0f)) out.push_back(fmt::format("pool setting {} has Lifetime {}", s->Name, s->Lifetime));
+    }
+    return out;
+}
+
 }  // namespace
 
 void AddSettingsChecks(ContentValidator& validator) {
@@ -130,6 +149,7 @@ void AddSettingsChecks(ContentValidator& validator) {
         CheckRewards(*gs, out);
         return out;
     });
+    validator.AddCheck("pools", CheckPools);
 }
 
 }  // namespace kuvo

@@ -18,7 +18,7 @@ public:
     ScratchContent() {
         dir = fs::temp_directory_path() / ("catalogue-test-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir);
-        for (const char* name : {"game_settings.json", "characters.json", "rewards.json", "environment.json"})
+        for (const char* name : {"game_settings.json", "characters.json", "rewards.json", "environment.json", "pools.json"})
             fs::copy_file(fs::path(GAME_CONTENT_DIR) / name, dir / name);
     }
     ~ScratchContent() { std::error_code ec; fs::remove_all(dir, ec); }
