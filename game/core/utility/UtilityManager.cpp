@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 
 #include <nlohmann/json.hpp>
 
@@ -76,7 +77,7 @@ void UtilityManager::SetGameObjectLayer(int layer, engine::GameObject& object) {
     for (engine::Transform* child : object.GetTransform().GetChildren()) SetGameObjectLayer(layer, child->GetGameObject());
 }
 
-ScreenType UtilityManager::_getScreenType(float width, float height) {
+ScreenType UtilityManager::ScreenTypeOf(float width, float height) {
     if (!(height != 0.0f)) return ScreenType::None;
     const float ratio = width / height;
     if (ratio >= 0.8f) return ScreenType::Square;
@@ -87,10 +88,14 @@ ScreenType UtilityManager::_getScreenType(float width, float height) {
     return ScreenType::FullHDPlus;
 }
 
-ScreenType UtilityManager::GetScreenType(float width, float height) {
+ScreenType UtilityManager::_getScreenType() {
+    return ScreenTypeOf(static_cast<float>(engine::Screen::GetWidth()), static_cast<float>(engine::Screen::GetHeight()));
+}
+
+ScreenType UtilityManager::GetScreenType() {
     UtilityManager* manager = instance.Resolve();
-    if (manager == nullptr) return _getScreenType(width, height);
-    if (manager->screenType == ScreenType::None) manager->screenType = _getScreenType(width, height);
+    if (manager == nullptr) return _getScreenType();
+    if (manager->screenType == ScreenType::None) manager->screenType = _getScreenType();
     return manager->screenType;
 }
 

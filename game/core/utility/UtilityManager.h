@@ -29,11 +29,13 @@ public:
     // Puts `object` and everything below it, inactive objects included, on the layer.
     static void SetGameObjectLayer(int layer, engine::GameObject& object);
 
-    // The class of a screen of that size (FullHD is never produced). Nothing for a zero height.
-    static ScreenType _getScreenType(float width, float height);
-    // The cached class of the manager instance, computed from the size on first use; without an
-    // instance, computed each time.
-    static ScreenType GetScreenType(float width, float height);
+    // The class of a screen of that size (FullHD is never produced); None for a zero height.
+    static ScreenType ScreenTypeOf(float width, float height);
+    // The class of the screen now.
+    static ScreenType _getScreenType();
+    // The class cached on the manager instance, computed on first use; without an instance,
+    // computed each time.
+    static ScreenType GetScreenType();
 
     // Uniform in [min / step, max / step] times step (not rounded to a multiple of step).
     static float GetRandomFloatStep(int min, int max, float step);

@@ -1,6 +1,8 @@
 #include "game/core/utility/UtilityManager.h"
 #include "tests/game/core/settings/LogCapture.h"
 
+#include "engine/render/Screen.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -46,7 +48,10 @@ TEST(UtilityManager, ScreenTypeByRatio) {
         {430, 1000, ScreenType::FullHDPlus}, {429, 1000, ScreenType::SuperWide}, {100, 0, ScreenType::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UtilityManager::_getScreenType(c.W, c.H), c.Type) << c.W << "x" << c.H;
+        EXPECT_EQ(UtilityManager::ScreenTypeOf(c.W, c.H), c.Type) << c.W << "x" << c.H;
+    engine::Screen::SetSize(1080, 1920);
+    EXPECT_EQ(UtilityManager::GetScreenType(), ScreenType::HD);
+    engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
 }
 
 TEST(UtilityManager, RandomNumbersOnAStep) {
