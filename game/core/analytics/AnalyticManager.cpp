@@ -1,5 +1,7 @@
 #include "game/core/analytics/AnalyticManager.h"
 
+#include "game/core/save/DataManager.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -19,7 +21,15 @@ bool AnalyticManager::Initialized = false;
 namespace {
 
 engine::Handle<AnalyticManager> instance;
-AnalyticGate gate;
+
+// The loaded analytics record of the record store.
+AnalyticGate RecordGate() {
+    using SaveLoadSystem::DataManager;
+    return {[](const std::string& n) { return DataManager::analyticDB.AddKeyOnce(n); },
+            [](const std::string& n) { return DataManager::analyticDB.AddEventOnceDaily(n); }};
+}
+
+AnalyticGate gate = RecordGate();
 bool starting = false;          // Initialize ran and the service has not reported ready yet
 int sceneListener = 0;          // flushes the end batch on scene changes
 
@@ -164,7 +174,7 @@ void AnalyticManager::ResetState() {
     DictEndEvents.clear();
     Initialized = false;
     starting = false;
-    gate = {};
+    gate = RecordGate();
     if (sceneListener != 0) engine::SceneManager::RemoveSceneLoadedListener(sceneListener);
     sceneListener = 0;
 }

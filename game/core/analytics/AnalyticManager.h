@@ -50,8 +50,8 @@ public:
     static bool Initialized;
 
     static AnalyticManager* Instance();
-    // Binds the once and once-a-day memory (the analytics record). Without one, gated events are
-    // not sent and an error is logged.
+    // Replaces the once and once-a-day memory, which is the record store's AnalyticDB unless set.
+    // With an empty gate, gated events are not sent and an error is logged.
     static void SetGate(AnalyticGate gate);
 
     // Chooses and starts the service; Initialized becomes true when it is ready.

@@ -1,8 +1,11 @@
 #include "game/core/analytics/AnalyticManager.h"
-#include "tests/game/core/settings/LogCapture.h"
+#include "game/core/save/DataManager.h"
+#include "tests/support/ExpectLog.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "game/core/types/BossType.h"
 #include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
@@ -36,24 +39,6 @@ private:
     }
 };
 
-// The analytics record's rules: names sent once ever, and the UTC day of the month per daily name.
-struct GateRecord {
-    std::set<std::string> once;
-    std::map<std::string, int> daily;
-    int touches = 0;
-    AnalyticGate Gate() {
-        return {[this](const std::string& n) { ++touches; return once.insert(n).second; },
-                [this](const std::string& n) {
-                    ++touches;
-                    const int day = engine::Clock::ToDateTime(engine::Clock::UtcNowTicks()).Day;
-                    auto [it, added] = daily.try_emplace(n, day);
-                    if (!added && it->second == day) return false;
-                    it->second = day;
-                    return true;
-                }};
-    }
-};
-
 class AnalyticManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,12 +49,14 @@ protected:
         service = std::make_shared<RecordingService>();
         service->IsActive = true;
         manager->ListAnalyticServices = {service};
-        AnalyticManager::SetGate(record.Gate());
+        analyticDB() = {};
     }
     void TearDown() override {
         AnalyticManager::ResetState();
         engine::Clock::SetUtcNowSource(nullptr);
+        analyticDB() = {};
     }
+    static SaveLoadSystem::AnalyticDB& analyticDB() { return SaveLoadSystem::DataManager::analyticDB; }
     void StepFrame() {
         engine::Time::BeginFrame(1.0f / 60.0f);
         scene.RunStarts();
@@ -86,7 +73,6 @@ protected:
     engine::Scene scene{"AnalyticsTest"};
     AnalyticManager* manager = nullptr;
     std::shared_ptr<RecordingService> service;
-    GateRecord record;
 };
 
 TEST_F(AnalyticManagerTest, WithTheLayerOffStartUpEndsAtOnceAndNothingIsTouched) {
@@ -96,7 +82,8 @@ TEST_F(AnalyticManagerTest, WithTheLayerOffStartUpEndsAtOnceAndNothingIsTouched)
     AnalyticManager::LogEvent(AnalyticEventKey::EndLevel, "EndLevel");
     AnalyticManager::LogEventOnce(AnalyticEventKey::UnlockSlot, "1");
     AnalyticManager::LogEventOnceDaily(AnalyticEventKey::BoosterCraftUser, "SunflowShard");
-    EXPECT_EQ(record.touches, 0);
+    EXPECT_TRUE(analyticDB().ListKeyOnce.empty());
+    EXPECT_TRUE(analyticDB().DictDailyEvent.Empty());
     EXPECT_TRUE(service->Sent.empty());
 }
 
@@ -121,7 +108,7 @@ TEST_F(AnalyticManagerTest, StartUpNeverHangs) {
     AnalyticManager::ResetState();
     // No active service in the list.
     manager->ListAnalyticServices = {nullptr};
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     AnalyticManager::Initialize();
     EXPECT_TRUE(AnalyticManager::Initialized);
     EXPECT_EQ(AnalyticManager::CurrentService, nullptr);
@@ -130,7 +117,7 @@ TEST_F(AnalyticManagerTest, StartUpNeverHangs) {
 
 TEST_F(AnalyticManagerTest, StartUpWithoutAManagerEndsAtOnce) {
     engine::DestroyImmediate(&manager->GetGameObject());
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     AnalyticManager::Initialize();
     EXPECT_TRUE(AnalyticManager::Initialized);
 }
@@ -162,12 +149,22 @@ TEST_F(AnalyticManagerTest, OnceADayFollowsTheUtcDayOfTheMonth) {
     now = engine::Clock::FromDateTime({2026, 6, 6, 12, 0, 0}); send();   // 6 June: the same day of the month
     now = engine::Clock::FromDateTime({2026, 6, 7, 0, 0, 0}); send();
     EXPECT_EQ(service->Sent.size(), 3u);
+    EXPECT_EQ(analyticDB().DictDailyEvent.Count(), 1u);
+}
+
+TEST_F(AnalyticManagerTest, AOnceEventIsRememberedEvenWithoutAService) {
+    manager->IsActiveAnalytic = true;
+    manager->ListAnalyticServices = {};
+    AnalyticManager::Initialize();
+    AnalyticManager::LogEventOnce(AnalyticEventKey::TutorialCompleted, "true");
+    EXPECT_EQ(analyticDB().ListKeyOnce, (std::vector<std::string>{"TutorialCompleted"}));
+    EXPECT_TRUE(service->Sent.empty());
 }
 
 TEST_F(AnalyticManagerTest, AGatedEventWithoutARecordIsNotSent) {
     StartOn();
     AnalyticManager::SetGate({});
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     AnalyticManager::LogEventOnce(AnalyticEventKey::TutorialStep, "1");
     EXPECT_TRUE(service->Sent.empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Can't find AnalyticDB"));

@@ -1,6 +1,6 @@
 #include "game/core/content/ContentValidator.h"
 #include "game/core/settings/GameSettings.h"
-#include "tests/game/core/settings/LogCapture.h"
+#include "tests/support/ExpectLog.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +58,14 @@ TEST(ContentValidator, RunsChecksInOrderAndCollectsTheirProblems) {
     validator.AddCheck("quests", [](const fs::path&) -> std::vector<std::string> { throw std::runtime_error("bad file"); });
     validator.AddCheck("items", [](const fs::path&) { return std::vector<std::string>{"a", "b"}; });   // replaces
     EXPECT_EQ(validator.GetCheckNames(), (std::vector<std::string>{"levels", "items", "quests"}));
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     const auto problems = validator.Run("/nowhere");
     ASSERT_EQ(problems.size(), 4u);
     EXPECT_EQ(problems[0].Check, "levels");
     EXPECT_EQ(problems[1].Message, "a");
     EXPECT_EQ(problems[3].Check, "quests");
     EXPECT_NE(problems[3].Message.find("bad file"), std::string::npos);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 4);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error: content levels: level 3 can't be won"));
 }
 
@@ -83,7 +83,7 @@ TEST(ContentValidator, ReportsBrokenSettingsFiles) {
         content.Write(c.File, c.Text);
         ContentValidator validator;
         AddSettingsChecks(validator);
-        test::LogCapture log;
+        testing_support::ExpectLog log;
         const auto problems = validator.Run(content.Dir());
         bool found = false;
         for (const auto& p : problems) found |= p.Message.find(c.Expect) != std::string::npos;
@@ -94,7 +94,7 @@ TEST(ContentValidator, ReportsBrokenSettingsFiles) {
 TEST(GameSettings, ABrokenFileGivesNothingAndAnError) {
     ScratchContent content;
     content.Write("characters.json", R"({"ListPlayerSetting": [{"$type": "PlayerSetting", "Price": 1.5}]})");
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     std::vector<std::string> problems;
     EXPECT_FALSE(GameSettings::LoadFrom(content.Dir(), &problems).has_value());
     ASSERT_EQ(problems.size(), 1u);
@@ -103,7 +103,7 @@ TEST(GameSettings, ABrokenFileGivesNothingAndAnError) {
 }
 
 TEST(GameSettings, AMissingFolderGivesNothing) {
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     EXPECT_FALSE(GameSettings::LoadFrom("/no/such/folder").has_value());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "can't open"));
 }

@@ -1,5 +1,5 @@
 #include "game/core/pool/ObjectPool.h"
-#include "tests/game/core/settings/LogCapture.h"
+#include "tests/support/ExpectLog.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +50,10 @@ TEST(ObjectPool, ReleasingAFreeObjectTwiceIsRefusedWhenChecked) {
     ObjectPool<int> pool(journal.Hooks(), true);
     const int item = pool.Get();
     EXPECT_TRUE(pool.Release(item));
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     EXPECT_FALSE(pool.Release(item));
     EXPECT_EQ(pool.CountInactive(), 1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 1);
     EXPECT_EQ(journal.events, "c1 g1 r1 ");   // no second release hook
 }
 

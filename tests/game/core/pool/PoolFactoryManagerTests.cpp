@@ -1,5 +1,5 @@
 #include "game/core/pool/PoolFactoryManager.h"
-#include "tests/game/core/settings/LogCapture.h"
+#include "tests/support/ExpectLog.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -114,10 +114,10 @@ TEST_F(PoolTest, ASecondReturnOnlyParksTheObject) {
     LitePool* item = PoolFactoryManager::Spawn(spark);
     item->GetGameObject().SetActive(true);
     item->ReturnToPool();
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     item->ReturnToPool();
     EXPECT_EQ(Factory(PoolType::Effect).GetPoolFor(spark)->CountInactive(), 1);
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST_F(PoolTest, AnObjectReturnedBeforeItWasActivatedIsReused) {
@@ -161,7 +161,7 @@ TEST_F(PoolTest, ClearObstaclesReleasesTheActiveOnesBelowTheFactory) {
 }
 
 TEST_F(PoolTest, SpawningBeforeTheManagerStartedLogsAndGivesNothing) {
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     EXPECT_EQ(PoolFactoryManager::Spawn(spark), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Can't find PoolFactory with id: Effect"));
     auto broken = MakeSetting<EffectPool>(PoolType::Effect, "");

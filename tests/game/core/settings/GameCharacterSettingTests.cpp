@@ -1,5 +1,5 @@
 #include "game/core/settings/GameCharacterSetting.h"
-#include "tests/game/core/settings/LogCapture.h"
+#include "tests/support/ExpectLog.h"
 
 #include <gtest/gtest.h>
 
@@ -121,20 +121,20 @@ TEST_F(GameCharacterSettingTest, LevelSizeByPosition) {
     EXPECT_FLOAT_EQ(catalogue.GetLevelSize(EnemyType::Tomato, 1), 1.5f);
     EXPECT_FLOAT_EQ(catalogue.GetLevelSize(EnemyType::Tomato, 2), 1.0f);    // empty slot
     EXPECT_FLOAT_EQ(catalogue.GetLevelSize(EnemyType::Tomato, 4), 9.0f);    // by position, not by Level
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     EXPECT_FLOAT_EQ(catalogue.GetLevelSize(EnemyType::Tomato, 5), 1.0f);
     EXPECT_FLOAT_EQ(catalogue.GetLevelSize(EnemyType::Tomato, 0), 1.0f);
     EXPECT_FLOAT_EQ(catalogue.GetLevelSize(EnemyType::Banana, 1), 1.0f);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 3);
 }
 
 TEST_F(GameCharacterSettingTest, MissingEntriesLogNothing) {
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     EXPECT_EQ(catalogue.GetPlayerSetting(CharacterItemType::Kappo4), nullptr);
     EXPECT_EQ(catalogue.GetEnemySetting(EnemyType::Watermelon), nullptr);
     EXPECT_EQ(catalogue.GetBossSetting(BossType::ChiliScorpion), nullptr);
     EXPECT_EQ(catalogue.GetBossSettingByLevel(BossType::RadishTurtle, 9), nullptr);
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(CharacterDisplayScale, SquareRootWithTwoDecimalsAboveOne) {

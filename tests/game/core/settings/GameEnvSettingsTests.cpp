@@ -1,5 +1,5 @@
 #include "game/core/settings/GameEnvSettings.h"
-#include "tests/game/core/settings/LogCapture.h"
+#include "tests/support/ExpectLog.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +55,9 @@ TEST(GameEnvSettings, GetLevelStarReliesOnIeeeInfinityAndNaN) {
 }
 
 TEST(GameEnvSettings, GetLevelStarWithoutThresholdsLogsAndGivesNoStars) {
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     EXPECT_EQ(GameEnvSettings{}.GetLevelStar(10.0f, 60.0f), 0);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 1);
 }
 
 TEST(GameEnvSettings, CheckUnlockSlotCallsEveryReachedEntryInOrder) {
@@ -91,9 +91,9 @@ TEST(GameEnvSettings, TutorialLookups) {
     EXPECT_EQ(env.GetTutorialLevel(5)->LevelID, 4);   // the earlier of two entries with step 5
     EXPECT_EQ(env.GetTutorialLevel(9), nullptr);
     EXPECT_EQ(env.GetMaxTutorialLevel(), 4);
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     EXPECT_EQ(GameEnvSettings{}.GetMaxTutorialLevel(), 0);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "game/core/settings/GameRewardSetting.h"
-#include "tests/game/core/settings/LogCapture.h"
+#include "tests/support/ExpectLog.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +62,13 @@ TEST_F(GameRewardSettingTest, FindsTheFirstRewardOfTheSameItem) {
 }
 
 TEST_F(GameRewardSettingTest, MissesGiveNullAndLogNothing) {
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     EXPECT_EQ(catalogue.GetRewardSetting({RewardType::Currency, "Star", 1}), nullptr);
     EXPECT_EQ(catalogue.GetRewardSetting({RewardType::Currency, "gem", 1}), nullptr);
     EXPECT_EQ(catalogue.GetRewardSetting({RewardType::EventItem, "None", 1}), nullptr);
     EXPECT_EQ(catalogue.GetRewardSetting({RewardType::None, "Gem", 1}), nullptr);
     EXPECT_EQ(catalogue.GetRewardSetting({static_cast<RewardType>(42), "Gem", 1}), nullptr);
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(RewardSetting, AskingAKindForAnotherItemTypeLogsAndAnswersNone) {
@@ -76,11 +76,11 @@ TEST(RewardSetting, AskingAKindForAnotherItemTypeLogsAndAnswersNone) {
     shard.shardItemType = ShardItemType::SunflowShard;
     EXPECT_EQ(shard.GetShardItemType(), ShardItemType::SunflowShard);
     EXPECT_EQ(shard.GetRewardType(), RewardType::Shard);
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     EXPECT_EQ(shard.GetCurrencyType(), CurrencyItemType::None);
     EXPECT_EQ(shard.GetEventItemType(), EventItemType::None);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Can't call CurrencyItemType here!"));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 2);
 }
 
 TEST(GameRewardSettingReader, ARewardInTheListOfAnotherKindIsReported) {

@@ -1,5 +1,5 @@
 #include "game/core/utility/UtilityManager.h"
-#include "tests/game/core/settings/LogCapture.h"
+#include "tests/support/ExpectLog.h"
 
 #include "engine/render/Screen.h"
 
@@ -85,10 +85,10 @@ TEST(UtilityManager, CsvToJson) {
     EXPECT_EQ(UtilityManager::ConvertCsvFileToJsonObject("id,name"), "[]");
     EXPECT_EQ(UtilityManager::ConvertCsvFileToJsonObject("id,name\r\n1,x\r"),
               "[{\"id\":\"1\",\"name\\r\":\"x\\r\"}]");   // carriage returns are kept
-    test::LogCapture log;
+    testing_support::ExpectLog log;
     EXPECT_FALSE(UtilityManager::ConvertCsvFileToJsonObject("id,name\n1").has_value());
     EXPECT_FALSE(UtilityManager::ConvertCsvFileToJsonObject("id,id\n1,2").has_value());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 2);
 }
 
 TEST(UtilityManager, NextKeyInInsertionOrder) {
