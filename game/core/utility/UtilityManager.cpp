@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Screen.h"
 
 #include <nlohmann/json.hpp>
@@ -75,6 +76,15 @@ std::string UtilityManager::GetUniqueID() {
 void UtilityManager::SetGameObjectLayer(int layer, engine::GameObject& object) {
     object.SetLayer(layer);
     for (engine::Transform* child : object.GetTransform().GetChildren()) SetGameObjectLayer(layer, child->GetGameObject());
+}
+
+void UtilityManager::SetGameObjectLayer(std::string_view layerName, engine::GameObject& object) {
+    const int layer = engine::LayerMask::NameToLayer(layerName);
+    if (layer < 0) {
+        engine::Debug::LogErrorFormat("Can't find layer with id: {}", layerName);
+        return;
+    }
+    SetGameObjectLayer(layer, object);
 }
 
 ScreenType UtilityManager::ScreenTypeOf(float width, float height) {

@@ -28,6 +28,8 @@ public:
 
     // Puts `object` and everything below it, inactive objects included, on the layer.
     static void SetGameObjectLayer(int layer, engine::GameObject& object);
+    // The same by layer name; an unknown name logs an error and changes nothing.
+    static void SetGameObjectLayer(std::string_view layerName, engine::GameObject& object);
 
     // The class of a screen of that size (FullHD is never produced); None for a zero height.
     static ScreenType ScreenTypeOf(float width, float height);

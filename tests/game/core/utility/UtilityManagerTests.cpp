@@ -1,6 +1,10 @@
 #include "game/core/utility/UtilityManager.h"
 #include "tests/support/ExpectLog.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +93,20 @@ TEST(UtilityManager, CsvToJson) {
     EXPECT_FALSE(UtilityManager::ConvertCsvFileToJsonObject("id,name\n1").has_value());
     EXPECT_FALSE(UtilityManager::ConvertCsvFileToJsonObject("id,id\n1,2").has_value());
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 2);
+}
+
+TEST(UtilityManager, SetGameObjectLayerReachesInactiveChildren) {
+    engine::Scene scene("LayerTest");
+    engine::GameObject& root = scene.CreateGameObject("Root");
+    engine::GameObject& child = scene.CreateGameObject("Child", &root.GetTransform());
+    engine::GameObject& grandchild = scene.CreateGameObject("Grandchild", &child.GetTransform());
+    child.SetActive(false);
+    UtilityManager::SetGameObjectLayer("UI", root);
+    EXPECT_EQ(root.GetLayer(), 5);
+    EXPECT_EQ(grandchild.GetLayer(), 5);
+    testing_support::ExpectLog log(engine::LogLevel::Error, "Can't find layer");
+    UtilityManager::SetGameObjectLayer("NoSuchLayer", root);
+    EXPECT_EQ(child.GetLayer(), 5);
 }
 
 TEST(UtilityManager, NextKeyInInsertionOrder) {
