@@ -1,0 +1,86 @@
+#pragma once
+// Base of the colliders. Every body and contact of the game lies on the flat ground, so a
+// collider is simulated by its footprint on the ground plane (world x, z -> Box2D x, y); its
+// height only matters to ray casts that come from above or below.
+//
+// A collider joins the physics world when it is enabled and its object is active, and leaves
+// it when disabled, deactivated or destroyed. It is attached to the nearest enabled Rigidbody on
+// its object or a parent; without one it stands still as a static collider that follows its
+// transform. Offsets, sizes and scale changes (growth) re-fit the footprint before the next step.
+#include "engine/core/Component.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Rigidbody;
+class PhysicsWorld;
+
+// One primitive of a footprint, in the collider object's local ground plane with scale applied.
+struct FootprintShape {
+    enum class Kind { Circle, Box };
+    Kind kind = Kind::Circle;
+    glm::vec2 center{0.0f};
+    float radius = 0.0f;                 // circles
+    glm::vec2 halfExtents{0.0f};         // boxes, axis-aligned in the object's frame
+};
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    // --- settings ---
+    bool IsTrigger() const { return isTrigger; }
+    void SetIsTrigger(bool value);
+    glm::vec3 GetCenter() const { return center; }     // local offset, scaled by the transform
+    void SetCenter(const glm::vec3& value);
+
+    // --- queries ---
+    // The rigidbody this collider moves with, or null for a static collider.
+    Rigidbody* GetAttachedRigidbody() const;
+    // World bounds (footprint box and height band).
+    Bounds GetBounds() const;
+    // The footprint in world x, z as one convex polygon (circles become 12-gons); appended to out.
+    void GetWorldFootprint(std::vector<glm::vec2>& out) const;
+    // World height band [yMin, yMax] of the collider.
+    void GetHeightBand(float& yMin, float& yMax) const;
+    bool IsInWorld() const { return !fixtures.empty(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // Footprint primitives in the object's local ground plane, scaled by `scale` (lossy, absolute).
+    virtual void BuildFootprint(const glm::vec3& scale, std::vector<FootprintShape>& out) const = 0;
+    // Half the collider's height in world units for that scale.
+    virtual float GetHalfHeight(const glm::vec3& scale) const = 0;
+    // Subclasses call this when a size changes.
+    void MarkShapeDirty();
+
+private:
+    friend class PhysicsWorld;
+    bool isTrigger = false;
+    glm::vec3 center{0.0f};
+
+    // Owned by the physics world while the collider is in it.
+    b2Body* ownBody = nullptr;           // static body of a collider without rigidbody
+    b2Body* body = nullptr;              // the body the fixtures sit on (own or the rigidbody's)
+    Handle<Rigidbody> attached;
+    std::vector<b2Fixture*> fixtures;
+    uint64_t sequence = 0;               // registration order, for stable query results
+    glm::vec3 fittedScale{0.0f};
+    glm::vec3 fittedRelPosition{0.0f};   // relative to the body's object (attached colliders)
+    float fittedRelYaw = 0.0f;
+    glm::vec3 lastPosition{0.0f};        // static colliders: pose written to their own body
+    float lastYaw = 0.0f;
+    int fittedLayer = -1;
+    bool shapeDirty = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,614 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <box2d/b2_distance.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float POSE_EPSILON = 1e-5f;
+constexpr float MIN_EXTENT = 0.005f;          // Box2D refuses degenerate shapes
+constexpr float LONGEST_RAY = 10000.0f;       // "infinite" rays are cut here
+
+b2Vec2 ToB2(const glm::vec2& v) { return b2Vec2(v.x, v.y); }
+b2Vec2 Rotate(const b2Vec2& v, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    return b2Vec2(c * v.x - s * v.y, s * v.x + c * v.y);
+}
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return std::abs(a.x - b.x) <= POSE_EPSILON && std::abs(a.y - b.y) <= POSE_EPSILON &&
+           std::abs(a.z - b.z) <= POSE_EPSILON;
+}
+bool NearAngle(float a, float b) { return std::abs(std::remainder(a - b, 2.0f * b2_pi)) <= POSE_EPSILON; }
+
+Collider* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
+}
+
+// Calls `visit` for every fixture whose box overlaps `box`.
+template <typename Visit> void QueryBox(b2World& world, const b2AABB& box, Visit visit) {
+    struct Callback final : b2QueryCallback {
+        Visit* v;
+        bool ReportFixture(b2Fixture* fixture) override { (*v)(fixture); return true; }
+    } callback;
+    callback.v = &visit;
+    world.QueryAABB(&callback, box);
+}
+
+}  // namespace
+
+// --- lifetime ---
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never destroyed: colliders of objects that die during program exit still unregister safely.
+    static PhysicsWorld* instance = new PhysicsWorld();
+    return *instance;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+    world.SetAllowSleeping(false);
+    ResetSettings();
+    hookId = Application::AddHook(FrameStage::FixedStep, 0, [] { PhysicsWorld::Get().Step(Time::FixedDeltaTime()); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (hookId >= 0) Application::RemoveHook(hookId);
+}
+
+size_t PhysicsWorld::PairHash::operator()(const std::pair<const void*, const void*>& p) const {
+    const auto a = reinterpret_cast<uintptr_t>(p.first), b = reinterpret_cast<uintptr_t>(p.second);
+    return std::hash<uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+}
+
+// --- pose helpers ---
+
+GroundPose PhysicsWorld::PoseFromMatrix(const glm::mat4& m) {
+    GroundPose pose;
+    pose.position = b2Vec2(m[3].x, m[3].z);
+    // The forward axis is never mirrored by the game (facing flips the x scale), so the yaw comes from it.
+    const glm::vec3 forward(m[2]);
+    if (std::abs(forward.x) + std::abs(forward.z) > 1e-8f) pose.angle = std::atan2(-forward.x, forward.z);
+    return pose;
+}
+
+glm::vec3 PhysicsWorld::AbsScaleFromMatrix(const glm::mat4& m) {
+    return glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+}
+
+const void* PhysicsWorld::OwnerOf(const Collider& collider) {
+    if (Rigidbody* body = collider.attached.Resolve()) return &body->GetGameObject();
+    return &collider.GetGameObject();
+}
+
+// --- registration ---
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (std::find(colliders.begin(), colliders.end(), &collider) != colliders.end()) return;
+    collider.sequence = nextSequence++;
+    colliders.push_back(&collider);
+    BindCollider(collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    auto it = std::find(colliders.begin(), colliders.end(), &collider);
+    if (it == colliders.end()) return;
+    colliders.erase(it);
+    UnbindCollider(collider);
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
+    if (rb.body != nullptr) return;
+    rb.sequence = nextSequence++;
+    const glm::mat4 m = rb.GetTransform().GetLocalToWorldMatrix();
+    const GroundPose pose = PoseFromMatrix(m);
+    b2BodyDef def;
+    def.type = rb.isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    def.position = pose.position;
+    def.angle = pose.angle;
+    def.fixedRotation = rb.GetFreezeRotation();
+    def.allowSleep = false;
+    def.bullet = false;
+    rb.body = world.CreateBody(&def);
+    rb.lastPosition = glm::vec3(m[3]);
+    rb.lastYaw = pose.angle;
+    rigidbodies.push_back(&rb);
+    rb.ApplyVelocityToBody();
+    RebindCollidersUnder(rb.GetGameObject());
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+    if (rb.body == nullptr) return;
+    rigidbodies.erase(std::remove(rigidbodies.begin(), rigidbodies.end(), &rb), rigidbodies.end());
+    // Colliders still in the world fall back to standing still on their own.
+    std::vector<Collider*> riders;
+    for (Collider* c : colliders) if (c->body == rb.body) riders.push_back(c);
+    for (Collider* c : riders) UnbindCollider(*c);
+    world.DestroyBody(rb.body);
+    rb.body = nullptr;
+    for (Collider* c : riders) BindCollider(*c);
+}
+
+void PhysicsWorld::RefreshRigidbody(Rigidbody& rb) {
+    if (rb.body == nullptr) return;
+    rb.body->SetType(rb.isKinematic ? b2_kinematicBody : b2_dynamicBody);
+    rb.body->SetFixedRotation(rb.GetFreezeRotation());
+    rb.ApplyVelocityToBody();
+    for (Collider* c : colliders) if (c->body == rb.body) c->shapeDirty = true;
+}
+
+void PhysicsWorld::RebindCollidersUnder(const GameObject& root) {
+    std::vector<Collider*> affected;
+    for (Collider* c : colliders) {
+        if (c->GetTransform().IsChildOf(root.GetTransform()) || &c->GetGameObject() == &root) affected.push_back(c);
+    }
+    for (Collider* c : affected) {
+        UnbindCollider(*c);
+        BindCollider(*c);
+    }
+}
+
+void PhysicsWorld::BindCollider(Collider& collider) {
+    Rigidbody* rb = nullptr;
+    for (const Transform* t = &collider.GetTransform(); t != nullptr; t = t->GetParent()) {
+        Rigidbody* candidate = t->GetGameObject().GetComponent<Rigidbody>();
+        if (candidate != nullptr && candidate->body != nullptr) { rb = candidate; break; }
+    }
+    collider.attached = rb;
+    if (rb != nullptr) {
+        collider.body = rb->body;
+    } else {
+        const GroundPose pose = PoseFromMatrix(collider.GetTransform().GetLocalToWorldMatrix());
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        collider.ownBody = world.CreateBody(&def);
+        collider.body = collider.ownBody;
+        (void)pose;
+    }
+    collider.shapeDirty = true;
+    FitCollider(collider);
+}
+
+void PhysicsWorld::UnbindCollider(Collider& collider) {
+    refitting = false;
+    for (b2Fixture* f : collider.fixtures) collider.body->DestroyFixture(f);
+    collider.fixtures.clear();
+    if (collider.ownBody != nullptr) world.DestroyBody(collider.ownBody);
+    collider.ownBody = nullptr;
+    collider.body = nullptr;
+    collider.attached.Reset();
+}
+
+// --- fitting footprints ---
+
+void PhysicsWorld::FitCollider(Collider& collider) {
+    if (collider.body == nullptr) return;
+    const glm::mat4 m = collider.GetTransform().GetLocalToWorldMatrix();
+    const glm::vec3 scale = AbsScaleFromMatrix(m);
+    const glm::vec3 worldCenter = glm::vec3(m * glm::vec4(collider.center, 1.0f));
+    GroundPose pose = PoseFromMatrix(m);
+    pose.position = b2Vec2(worldCenter.x, worldCenter.z);
+
+    // Where the collider sits on its body.
+    b2Vec2 relPosition(0.0f, 0.0f);
+    float relAngle = 0.0f;
+    if (collider.ownBody != nullptr) {
+        collider.ownBody->SetTransform(pose.position, pose.angle);
+        collider.lastPosition = glm::vec3(m[3]);
+        collider.lastYaw = pose.angle;
+    } else {
+        const b2Transform& bodyXf = collider.body->GetTransform();
+        relPosition = b2MulT(bodyXf.q, pose.position - bodyXf.p);
+        relAngle = pose.angle - bodyXf.q.GetAngle();
+    }
+
+    std::vector<FootprintShape> shapes;
+    collider.BuildFootprint(scale, shapes);
+
+    refitting = true;
+    for (b2Fixture* f : collider.fixtures) collider.body->DestroyFixture(f);
+    collider.fixtures.clear();
+    refitting = false;
+
+    b2FixtureDef def;
+    def.friction = 0.0f;
+    def.restitution = 0.0f;
+    def.density = 1.0f;
+    def.isSensor = collider.isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+    for (const FootprintShape& s : shapes) {
+        const b2Vec2 c = relPosition + Rotate(ToB2(s.center), relAngle);
+        if (s.kind == FootprintShape::Kind::Circle) {
+            b2CircleShape circle;
+            circle.m_p = c;
+            circle.m_radius = std::max(s.radius, MIN_EXTENT);
+            def.shape = &circle;
+            collider.fixtures.push_back(collider.body->CreateFixture(&def));
+        } else {
+            b2PolygonShape box;
+            box.SetAsBox(std::max(s.halfExtents.x, MIN_EXTENT), std::max(s.halfExtents.y, MIN_EXTENT), c, relAngle);
+            def.shape = &box;
+            collider.fixtures.push_back(collider.body->CreateFixture(&def));
+        }
+    }
+    collider.fittedScale = scale;
+    collider.fittedRelPosition = glm::vec3(relPosition.x, 0.0f, relPosition.y);
+    collider.fittedRelYaw = relAngle;
+    collider.shapeDirty = false;
+    collider.fittedLayer = -1;
+    ApplyFilter(collider);
+
+    if (Rigidbody* rb = collider.attached.Resolve()) {
+        b2MassData mass;
+        rb->body->GetMassData(&mass);
+        if (mass.mass > 0.0f) {
+            const float factor = rb->mass / mass.mass;
+            mass.mass = rb->mass;
+            mass.I *= factor;
+            rb->body->SetMassData(&mass);
+        }
+        rb->body->SetAwake(true);
+    }
+}
+
+void PhysicsWorld::ApplyFilter(Collider& collider) {
+    // Box2D's category bits hold only 16 layers, so the full 32-layer matrix is tested in
+    // ShouldCollide; a layer change only asks Box2D to filter this collider's contacts again.
+    int layer = collider.GetGameObject().GetLayer();
+    if (layer < 0 || layer >= LayerMask::MAX_LAYERS) layer = 0;
+    if (layer == collider.fittedLayer) return;
+    collider.fittedLayer = layer;
+    for (b2Fixture* f : collider.fixtures) f->Refilter();
+}
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
+    const Collider* a = ColliderOf(fixtureA);
+    const Collider* b = ColliderOf(fixtureB);
+    if (a == nullptr || b == nullptr) return true;
+    const int layerA = std::max(a->fittedLayer, 0), layerB = std::max(b->fittedLayer, 0);
+    return (collisionMasks[layerA] & (1u << layerB)) != 0;
+}
+
+// --- the matrix ---
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= LayerMask::MAX_LAYERS || layerB < 0 || layerB >= LayerMask::MAX_LAYERS) {
+        Debug::LogErrorFormat("Physics::IgnoreLayerCollision: invalid layers {} and {}", layerA, layerB);
+        return;
+    }
+    if (ignore) {
+        collisionMasks[layerA] &= ~(1u << layerB);
+        collisionMasks[layerB] &= ~(1u << layerA);
+    } else {
+        collisionMasks[layerA] |= 1u << layerB;
+        collisionMasks[layerB] |= 1u << layerA;
+    }
+    // Existing contacts between the two layers are re-filtered at the next step.
+    for (Collider* c : colliders) {
+        if (c->fittedLayer == layerA || c->fittedLayer == layerB) {
+            for (b2Fixture* f : c->fixtures) f->Refilter();
+        }
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= LayerMask::MAX_LAYERS || layerB < 0 || layerB >= LayerMask::MAX_LAYERS) return false;
+    return (collisionMasks[layerA] & (1u << layerB)) == 0;
+}
+
+uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
+    if (layer < 0 || layer >= LayerMask::MAX_LAYERS) return 0;
+    return collisionMasks[layer];
+}
+
+void PhysicsWorld::ResetSettings() {
+    collisionMasks.fill(LayerMask::EVERYTHING);
+    queriesHitTriggers = true;
+    groundLayer = 0;
+    for (Collider* c : colliders) for (b2Fixture* f : c->fixtures) f->Refilter();
+}
+
+// --- stepping ---
+
+void PhysicsWorld::Step(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    SyncTransforms();
+    for (Rigidbody* rb : rigidbodies) rb->ApplyVelocityToBody();
+    world.Step(seconds, 8, 3);
+    // Pairs whose fixtures were rebuilt and that did not touch again have really ended.
+    for (auto it = touchingPairs.begin(); it != touchingPairs.end();) {
+        it = it->second <= 0 ? touchingPairs.erase(it) : std::next(it);
+    }
+    for (Rigidbody* rb : rigidbodies) WriteBack(*rb, seconds);
+    DeliverTriggers();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (Rigidbody* rb : rigidbodies) SyncRigidbody(*rb);
+    for (Collider* c : colliders) SyncCollider(*c);
+}
+
+void PhysicsWorld::SyncRigidbody(Rigidbody& rb) {
+    const glm::mat4 m = rb.GetTransform().GetLocalToWorldMatrix();
+    const glm::vec3 position(m[3]);
+    const GroundPose pose = PoseFromMatrix(m);
+    if (!Near(position, rb.lastPosition) || !NearAngle(pose.angle, rb.lastYaw)) {
+        // Moved by someone else (a tween, a spawn, a teleport): the body jumps there.
+        rb.body->SetTransform(pose.position, pose.angle);
+        rb.lastPosition = position;
+        rb.lastYaw = pose.angle;
+    }
+}
+
+void PhysicsWorld::SyncCollider(Collider& collider) {
+    if (collider.body == nullptr) return;
+    const glm::mat4 m = collider.GetTransform().GetLocalToWorldMatrix();
+    const glm::vec3 scale = AbsScaleFromMatrix(m);
+    bool refit = collider.shapeDirty || !Near(scale, collider.fittedScale);
+    if (!refit && collider.ownBody != nullptr) {
+        const GroundPose pose = PoseFromMatrix(m);
+        const glm::vec3 position(m[3]);
+        if (!Near(position, collider.lastPosition) || !NearAngle(pose.angle, collider.lastYaw)) {
+            const glm::vec3 worldCenter = glm::vec3(m * glm::vec4(collider.center, 1.0f));
+            collider.ownBody->SetTransform(b2Vec2(worldCenter.x, worldCenter.z), pose.angle);
+            collider.lastPosition = position;
+            collider.lastYaw = pose.angle;
+        }
+    } else if (!refit && collider.ownBody == nullptr && &collider.GetGameObject() != &collider.attached->GetGameObject()) {
+        // A collider on a child of its rigidbody: re-fit when the child moved on the body.
+        const glm::vec3 worldCenter = glm::vec3(m * glm::vec4(collider.center, 1.0f));
+        const b2Transform& bodyXf = collider.body->GetTransform();
+        const b2Vec2 rel = b2MulT(bodyXf.q, b2Vec2(worldCenter.x, worldCenter.z) - bodyXf.p);
+        const float relAngle = PoseFromMatrix(m).angle - bodyXf.q.GetAngle();
+        refit = !Near(glm::vec3(rel.x, 0.0f, rel.y), collider.fittedRelPosition) ||
+                !NearAngle(relAngle, collider.fittedRelYaw);
+    }
+    if (refit) FitCollider(collider);
+    else ApplyFilter(collider);
+}
+
+void PhysicsWorld::WriteBack(Rigidbody& rb, float seconds) {
+    if (rb.isKinematic) return;
+    const b2Vec2 p = rb.body->GetPosition();
+    glm::vec3 position(p.x, rb.lastPosition.y, p.y);
+    if (!HasConstraint(rb.constraints, RigidbodyConstraints::FreezePositionY)) position.y += rb.velocity.y * seconds;
+    // Frozen axes keep their place whatever the solver did.
+    if (HasConstraint(rb.constraints, RigidbodyConstraints::FreezePositionX)) position.x = rb.lastPosition.x;
+    if (HasConstraint(rb.constraints, RigidbodyConstraints::FreezePositionZ)) position.z = rb.lastPosition.z;
+    const float angle = rb.body->GetAngle();
+    Transform& transform = rb.GetTransform();
+    if (!Near(position, rb.lastPosition)) transform.SetPosition(position);
+    if (!NearAngle(angle, rb.lastYaw)) {
+        // Box2D turns counter-clockwise in (x, z): that is a negative turn about the up axis.
+        transform.SetRotation(glm::angleAxis(-(angle - rb.lastYaw), glm::vec3(0.0f, 1.0f, 0.0f)) * transform.GetRotation());
+    }
+    if (position.x != p.x || position.z != p.y) rb.body->SetTransform(b2Vec2(position.x, position.z), angle);
+    // The solver may have changed the velocity (walls); the stored one follows on the ground plane.
+    const b2Vec2 v = rb.body->GetLinearVelocity();
+    rb.velocity.x = v.x;
+    rb.velocity.z = v.y;
+    rb.lastPosition = position;
+    rb.lastYaw = angle;
+}
+
+// --- contacts ---
+
+void PhysicsWorld::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (!fa->IsSensor() && !fb->IsSensor()) return;
+    Collider* a = ColliderOf(fa);
+    Collider* b = ColliderOf(fb);
+    if (a == nullptr || b == nullptr) return;
+    const void* ownerA = OwnerOf(*a);
+    const void* ownerB = OwnerOf(*b);
+    if (ownerA == ownerB) return;
+    const auto key = ownerA < ownerB ? std::make_pair(ownerA, ownerB) : std::make_pair(ownerB, ownerA);
+    auto [it, inserted] = touchingPairs.try_emplace(key, 0);
+    ++it->second;
+    // Only a pair that was apart fires; one whose fixtures were just rebuilt kept touching.
+    if (inserted) pendingTriggers.push_back(TriggerEvent{Handle<Collider>(a), Handle<Collider>(b)});
+}
+
+void PhysicsWorld::EndContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (!fa->IsSensor() && !fb->IsSensor()) return;
+    Collider* a = ColliderOf(fa);
+    Collider* b = ColliderOf(fb);
+    if (a == nullptr || b == nullptr) return;
+    const void* ownerA = OwnerOf(*a);
+    const void* ownerB = OwnerOf(*b);
+    const auto key = ownerA < ownerB ? std::make_pair(ownerA, ownerB) : std::make_pair(ownerB, ownerA);
+    auto it = touchingPairs.find(key);
+    if (it == touchingPairs.end()) return;
+    --it->second;
+    // A rebuild keeps the entry at zero until the next step tells whether the pair touches again.
+    if (it->second <= 0 && !refitting) touchingPairs.erase(it);
+}
+
+void PhysicsWorld::DeliverTriggers() {
+    if (pendingTriggers.empty()) return;
+    deliveringTriggers.clear();
+    deliveringTriggers.swap(pendingTriggers);
+    std::vector<Handle<Component>> receivers;
+    for (const TriggerEvent& event : deliveringTriggers) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = (side == 0 ? event.a : event.b).Resolve();
+            Collider* other = (side == 0 ? event.b : event.a).Resolve();
+            // Handlers of an earlier event may have switched either side off.
+            if (self == nullptr || other == nullptr || !self->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) break;
+            receivers.clear();
+            for (const auto& c : self->GetGameObject().GetAllComponents()) receivers.emplace_back(c.get());
+            Rigidbody* rb = self->attached.Resolve();
+            if (rb != nullptr && &rb->GetGameObject() != &self->GetGameObject()) {
+                for (const auto& c : rb->GetGameObject().GetAllComponents()) receivers.emplace_back(c.get());
+            }
+            for (const Handle<Component>& h : receivers) {
+                Component* receiver = h.Resolve();
+                Collider* otherNow = (side == 0 ? event.b : event.a).Resolve();
+                if (receiver == nullptr || otherNow == nullptr) continue;
+                if (receiver->IsActiveAndEnabled()) receiver->OnTriggerEnter(*otherNow);
+            }
+        }
+    }
+    deliveringTriggers.clear();
+}
+
+// --- queries ---
+
+bool PhysicsWorld::AcceptsCollider(const Collider& collider, uint32_t layerMask, QueryTriggerInteraction triggers) const {
+    if (!LayerMask{layerMask}.Contains(collider.GetGameObject().GetLayer())) return false;
+    if (collider.isTrigger) {
+        if (triggers == QueryTriggerInteraction::Ignore) return false;
+        if (triggers == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
+    }
+    return true;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, QueryTriggerInteraction triggers) {
+    hit = RaycastHit{};
+    const float length = glm::length(direction);
+    if (!(length > 1e-8f) || !(maxDistance > 0.0f) || !std::isfinite(length)) return false;
+    const glm::vec3 d = direction / length;
+    const float reach = std::min(maxDistance, LONGEST_RAY);
+    float best = reach;
+    bool found = false;
+
+    // The flat ground under everything.
+    if (groundLayer >= 0 && LayerMask{layerMask}.Contains(groundLayer) && d.y < 0.0f && origin.y >= 0.0f) {
+        const float t = origin.y / -d.y;
+        if (t <= best) {
+            best = t;
+            found = true;
+            hit.point = origin + d * t;
+            hit.point.y = 0.0f;
+            hit.normal = glm::vec3(0.0f, 1.0f, 0.0f);
+            hit.distance = t;
+            hit.hitGround = true;
+        }
+    }
+
+    const glm::vec3 end = origin + d * reach;
+    b2AABB box;
+    box.lowerBound = b2Vec2(std::min(origin.x, end.x) - MIN_EXTENT, std::min(origin.z, end.z) - MIN_EXTENT);
+    box.upperBound = b2Vec2(std::max(origin.x, end.x) + MIN_EXTENT, std::max(origin.z, end.z) + MIN_EXTENT);
+    const b2Vec2 p1(origin.x, origin.z), p2(end.x, end.z);
+    const bool flat = (p2 - p1).LengthSquared() > 1e-12f;
+    QueryBox(world, box, [&](b2Fixture* fixture) {
+        Collider* c = ColliderOf(fixture);
+        if (c == nullptr || !AcceptsCollider(*c, layerMask, triggers)) return;
+        float yMin = 0.0f, yMax = 0.0f;
+        c->GetHeightBand(yMin, yMax);
+        // Through a side of the footprint, within the height band.
+        if (flat) {
+            b2RayCastInput input{p1, p2, 1.0f};
+            b2RayCastOutput output;
+            if (fixture->RayCast(&output, input, 0)) {
+                const float t = output.fraction * reach;
+                const float y = origin.y + d.y * t;
+                if (t < best && y >= yMin - POSE_EPSILON && y <= yMax + POSE_EPSILON) {
+                    best = t;
+                    found = true;
+                    hit = RaycastHit{origin + d * t, glm::vec3(output.normal.x, 0.0f, output.normal.y), t, false, Handle<Collider>(c)};
+                }
+            }
+        }
+        // Through the top (or bottom) of the band.
+        const float capY = d.y < 0.0f ? yMax : yMin;
+        const bool outside = d.y < 0.0f ? origin.y > yMax : origin.y < yMin;
+        if (d.y != 0.0f && outside) {
+            const float t = (capY - origin.y) / d.y;
+            const glm::vec3 at = origin + d * t;
+            if (t >= 0.0f && t < best && fixture->TestPoint(b2Vec2(at.x, at.z))) {
+                best = t;
+                found = true;
+                hit = RaycastHit{at, glm::vec3(0.0f, d.y < 0.0f ? 1.0f : -1.0f, 0.0f), t, false, Handle<Collider>(c)};
+            }
+        }
+    });
+    return found;
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                              float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    hit = RaycastHit{};
+    const glm::vec2 flat(direction.x, direction.z);
+    const float length = glm::length(flat);
+    if (!(length > 1e-8f) || !(maxDistance > 0.0f) || !(radius >= 0.0f) || !std::isfinite(length)) return false;
+    const glm::vec2 d = flat / length;
+    const float reach = std::min(maxDistance, LONGEST_RAY);
+    const b2Vec2 start(origin.x, origin.z);
+    const b2Vec2 translation(d.x * reach, d.y * reach);
+    const float r = std::max(radius, MIN_EXTENT);
+    b2AABB box;
+    box.lowerBound = b2Vec2(std::min(start.x, start.x + translation.x) - r, std::min(start.y, start.y + translation.y) - r);
+    box.upperBound = b2Vec2(std::max(start.x, start.x + translation.x) + r, std::max(start.y, start.y + translation.y) + r);
+    b2CircleShape circle;
+    circle.m_radius = r;
+    float best = 1.0f;
+    bool found = false;
+    QueryBox(world, box, [&](b2Fixture* fixture) {
+        Collider* c = ColliderOf(fixture);
+        if (c == nullptr || !AcceptsCollider(*c, layerMask, triggers)) return;
+        b2ShapeCastInput input;
+        input.proxyA.Set(fixture->GetShape(), 0);
+        input.transformA = fixture->GetBody()->GetTransform();
+        input.proxyB.Set(&circle, 0);
+        input.transformB.Set(start, 0.0f);
+        input.translationB = translation;
+        b2ShapeCastOutput output;
+        // Colliders the sphere starts in are not hit.
+        if (!b2ShapeCast(&output, &input) || output.lambda <= 0.0f || output.lambda >= best) return;
+        best = output.lambda;
+        found = true;
+        const float t = output.lambda * reach;
+        hit = RaycastHit{glm::vec3(output.point.x, origin.y, output.point.y),
+                         glm::vec3(output.normal.x, 0.0f, output.normal.y), t, false, Handle<Collider>(c)};
+    });
+    return found;
+}
+
+int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::span<Handle<Collider>> results,
+                                uint32_t layerMask, QueryTriggerInteraction triggers) {
+    if (results.empty() || !(radius >= 0.0f) || !std::isfinite(radius)) return 0;
+    overlapScratch.clear();
+    b2CircleShape circle;
+    circle.m_radius = std::max(radius, MIN_EXTENT);
+    b2Transform at;
+    at.Set(b2Vec2(center.x, center.z), 0.0f);
+    b2AABB box;
+    box.lowerBound = b2Vec2(center.x - circle.m_radius, center.z - circle.m_radius);
+    box.upperBound = b2Vec2(center.x + circle.m_radius, center.z + circle.m_radius);
+    QueryBox(world, box, [&](b2Fixture* fixture) {
+        Collider* c = ColliderOf(fixture);
+        if (c == nullptr || !AcceptsCollider(*c, layerMask, triggers)) return;
+        for (const auto& entry : overlapScratch) if (entry.second == c) return;
+        if (!b2TestOverlap(&circle, 0, fixture->GetShape(), 0, at, fixture->GetBody()->GetTransform())) return;
+        const glm::vec3 p = c->GetTransform().GetPosition();
+        const float dx = p.x - center.x, dz = p.z - center.z;
+        overlapScratch.emplace_back(dx * dx + dz * dz, c);
+    });
+    std::sort(overlapScratch.begin(), overlapScratch.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second->sequence < b.second->sequence;
+    });
+    const int count = static_cast<int>(std::min(overlapScratch.size(), results.size()));
+    for (int i = 0; i < count; ++i) results[i] = Handle<Collider>(overlapScratch[i].second);
+    return count;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// The Box2D world behind Physics and the components. Internal to engine/physics and engine/nav.
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <box2d/box2d.h>
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class GameObject;
+
+// A pose on the ground plane: Box2D position and angle.
+struct GroundPose {
+    b2Vec2 position{0.0f, 0.0f};
+    float angle = 0.0f;
+};
+
+class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
+public:
+    // The one world; made on first use, which also hooks it into the frame loop's fixed steps.
+    static PhysicsWorld& Get();
+    ~PhysicsWorld() override;
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddRigidbody(Rigidbody& body);
+    void RemoveRigidbody(Rigidbody& body);
+    // Body type, constraints or mass changed.
+    void RefreshRigidbody(Rigidbody& body);
+
+    void Step(float seconds);
+    void SyncTransforms();
+
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                 uint32_t layerMask, QueryTriggerInteraction triggers);
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                    float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers);
+    int OverlapSphere(const glm::vec3& center, float radius, std::span<Handle<Collider>> results,
+                      uint32_t layerMask, QueryTriggerInteraction triggers);
+
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    uint32_t GetLayerCollisionMask(int layer) const;
+    void ResetSettings();
+
+    bool queriesHitTriggers = true;
+    int groundLayer = 0;
+
+    const std::vector<Collider*>& GetColliders() const { return colliders; }
+
+    // Pose helpers shared with the colliders: world matrix -> ground pose.
+    static GroundPose PoseFromMatrix(const glm::mat4& m);
+    static glm::vec3 AbsScaleFromMatrix(const glm::mat4& m);
+
+private:
+    PhysicsWorld();
+    struct TriggerEvent { Handle<Collider> a; Handle<Collider> b; };
+    struct PairHash { size_t operator()(const std::pair<const void*, const void*>& p) const; };
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+
+    void BindCollider(Collider& collider);
+    void UnbindCollider(Collider& collider);
+    void FitCollider(Collider& collider);
+    void ApplyFilter(Collider& collider);
+    void SyncRigidbody(Rigidbody& body);
+    void SyncCollider(Collider& collider);
+    void WriteBack(Rigidbody& body, float seconds);
+    void RebindCollidersUnder(const GameObject& root);
+    void DeliverTriggers();
+    bool AcceptsCollider(const Collider& collider, uint32_t layerMask, QueryTriggerInteraction triggers) const;
+    static const void* OwnerOf(const Collider& collider);
+
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    std::vector<Collider*> colliders;       // in the world, registration order
+    std::vector<Rigidbody*> rigidbodies;
+    std::array<uint32_t, LayerMask::MAX_LAYERS> collisionMasks{};
+    std::unordered_map<std::pair<const void*, const void*>, int, PairHash> touchingPairs;
+    std::vector<TriggerEvent> pendingTriggers;
+    std::vector<TriggerEvent> deliveringTriggers;
+    std::vector<std::pair<float, Collider*>> overlapScratch;
+    uint64_t nextSequence = 1;
+    int hookId = -1;
+    bool refitting = false;                 // fixtures are being rebuilt: ends are not real ends
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/render/Window.h"
+
+#include "engine/core/Debug.h"
+#include "engine/render/Screen.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Debug::LogErrorFormat("Error: can't start the video system: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.Resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.Hidden) flags |= SDL_WINDOW_HIDDEN;
+    std::unique_ptr<Window> result(new Window());
+    result->window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      settings.Width, settings.Height, flags);
+    if (result->window == nullptr) {
+        Debug::LogErrorFormat("Error: can't open a window: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    result->context = SDL_GL_CreateContext(result->window);
+    if (result->context == nullptr) {
+        Debug::LogErrorFormat("Error: can't create an OpenGL 3.3 context: {}", SDL_GetError());
+        return nullptr;   // the destructor closes the window
+    }
+    if (epoxy_gl_version() < 33) {
+        Debug::LogErrorFormat("Error: OpenGL 3.3 is needed, this context offers {}", epoxy_gl_version());
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(settings.VSync && !settings.Hidden ? 1 : 0);
+    const glm::ivec2 drawable = result->GetDrawableSize();
+    Screen::SetSize(drawable.x, drawable.y);
+    const glm::ivec2 logical = result->GetSize();
+    if (logical.x > 0) Screen::SetDpi(Screen::DEFAULT_DPI * static_cast<float>(drawable.x) / static_cast<float>(logical.x));
+    Debug::LogFormat("Window {}x{} ({}x{} pixels), {}", logical.x, logical.y, drawable.x, drawable.y,
+                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return result;
+}
+
+Window::~Window() {
+    if (context != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+glm::ivec2 Window::GetSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 Window::GetDrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {w, h};
+}
+
+void Window::SetSize(int width, int height) {
+    if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
+}
+
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context)); }
+
+void Window::Swap() { SDL_GL_SwapWindow(window); }
+
+}  // namespace engine
