@@ -1,2 +1,126 @@
-// Placeholder until the program's entry point lands.
-int main() { return 0; }
+// The program: flags, the data folder and log, the game's scenes, and the frame loop.
+#include "engine/core/Application.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/storage/FileStorage.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/GameBoot.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* FIRST_SCENE = "LoadScene";
+constexpr int FRAMES_WITHOUT_WINDOW = 120;   // a windowed start runs this long headless until the window exists
+constexpr float DEFAULT_HEADLESS_DT = 1.0f / 60.0f;
+
+volatile std::sig_atomic_t stopRequested = 0;
+void OnStopSignal(int) { stopRequested = 1; }
+
+engine::CommandLineDefaults ReadDefaults() {
+    auto env = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    return {env("XDG_DATA_HOME"), env("HOME"), GAME_CONTENT_DIR};
+}
+
+bool PrepareDataFolder(const engine::ProgramOptions& options) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.DataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "Error: can't create the data folder %s: %s\n", options.DataDir.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    engine::Debug::OpenLogFile(options.LogFile);   // on failure the log goes to stderr only
+    engine::Application::SetPersistentDataPath(options.DataDir);
+    engine::Application::SetContentPath(options.ContentDir);
+    engine::FileStorage::SetRoot(options.DataDir);
+    engine::PlayerPrefs::OpenInFolder(options.DataDir);
+    return true;
+}
+
+uint64_t ChooseSeed(const engine::ProgramOptions& options) {
+    if (options.Seed) return *options.Seed;
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
+// Frames until the end: --frames, else (headless) until the game quits or a signal arrives.
+int64_t FrameLimit(const engine::ProgramOptions& options, bool windowMissing) {
+    if (options.Frames) return *options.Frames;
+    return windowMissing ? FRAMES_WITHOUT_WINDOW : -1;
+}
+
+void RunFrames(int64_t limit, std::optional<float> fixedDt, bool paced) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int64_t frame = 0; limit < 0 || frame < limit; ++frame) {
+        if (stopRequested != 0) engine::Application::Quit();
+        if (engine::Application::IsQuitting()) break;
+        const auto frameStart = Clock::now();
+        const float realDt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        engine::Application::Step(fixedDt ? *fixedDt : (paced ? realDt : DEFAULT_HEADLESS_DT));
+        const double budget = engine::Application::FrameBudgetSeconds();
+        if (paced && budget > 0.0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(budget));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const engine::CommandLineResult parsed = engine::CommandLine::Parse(args, ReadDefaults());
+    const char* program = argc > 0 ? argv[0] : "game";
+    if (!parsed.Ok) {
+        std::fprintf(stderr, "%s: %s\n\n%s", program, parsed.Error.c_str(), engine::CommandLine::Usage(program).c_str());
+        return 2;
+    }
+    const engine::ProgramOptions& options = parsed.Options;
+    if (options.Help) {
+        std::fputs(engine::CommandLine::Usage(program).c_str(), stdout);
+        return 0;
+    }
+    if (!PrepareDataFolder(options)) return 1;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    const uint64_t seed = ChooseSeed(options);
+    engine::Random::InitState(seed);
+    engine::Debug::LogFormat("Starting: data {} content {} seed {}", options.DataDir, options.ContentDir, seed);
+
+    const bool windowMissing = !options.Headless;
+    if (windowMissing) engine::Debug::LogWarning("The game window is not built yet: running headless instead");
+    engine::Application::SetHeadless(true);
+    if (!options.Screenshot.empty())
+        engine::Debug::LogWarningFormat("Rendering is not built yet: no screenshot written to {}", options.Screenshot);
+
+    kuvo::RegisterGameScenes();
+    if (!engine::SceneManager::HasScene(FIRST_SCENE)) {
+        engine::Debug::LogWarning("The game has registered no scenes yet: starting an empty LoadScene");
+        engine::SceneManager::RegisterScene(FIRST_SCENE, [](engine::Scene&) {});
+    }
+    engine::SceneManager::LoadScene(FIRST_SCENE);
+    RunFrames(FrameLimit(options, windowMissing), options.FixedDt, false);
+
+    const int exitCode = engine::Application::GetExitCode();
+    engine::Debug::LogFormat("Stopped after {} frames (exit code {})", engine::Time::FrameCount(), exitCode);
+    engine::Application::Shutdown();
+    engine::PlayerPrefs::Close();
+    engine::Debug::CloseLogFile();
+    return exitCode;
+}

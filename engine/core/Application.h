@@ -1,6 +1,6 @@
 #pragma once
 // The frame: events -> input and UI pointer events -> Update -> routines -> fixed steps
-// (physics, FixedUpdate) -> LateUpdate -> tweens -> end-of-frame routines and destruction
+// (FixedUpdate, then physics) -> LateUpdate -> tweens -> end-of-frame routines and destruction
 // -> preference store commit -> render. Subsystems plug in through hooks so the core
 // knows nothing of SDL, physics or rendering.
 #include <functional>
@@ -14,16 +14,33 @@ enum class FrameStage {
 
 class Application {
 public:
-    // Registers a callback for a stage; lower order runs first. Returns an id.
+    // At most this many fixed steps run in one frame; a longer stall drops the rest of its time.
+    static constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+
+    // Registers a callback for a stage; lower order runs first (equal orders: first added first).
+    // Returns an id for RemoveHook. Hooks may add or remove hooks while they run.
     static int AddHook(FrameStage stage, int order, std::function<void()> hook);
     static void RemoveHook(int id);
 
-    // Runs one whole frame with the given unscaled delta (seconds).
+    // Runs one whole frame with the given unscaled delta (seconds):
+    //   scene loads advance; PollEvents and Input hooks; Start of newly enabled components;
+    //   Update; routines; AfterUpdate hooks; as many fixed steps as the scaled time owes
+    //   (FixedUpdate, then FixedStep hooks); LateUpdate; AfterLateUpdate hooks (tweens);
+    //   end-of-frame routines; EndOfFrame hooks; deferred destruction; Commit hooks and the
+    //   preference store commit when anything was written; Render hooks (the renderer skips
+    //   its work headless unless asked for a picture).
     static void Step(float unscaledDelta);
+    // Seconds a frame should last at the target frame rate, or 0 when unlimited.
+    static double FrameBudgetSeconds();
 
-    static void Quit();
+    // Asks the program to stop after this frame; a non-zero code reports a failed start or run.
+    static void Quit(int exitCode = 0);
     static bool IsQuitting();
+    static int GetExitCode();
     static void ClearQuit();
+    // End of program (or of a test): commits the preference store, stops every routine and
+    // destroys all scenes. Hooks stay registered.
+    static void Shutdown();
 
     static const std::string& PersistentDataPath();
     static void SetPersistentDataPath(std::string path);

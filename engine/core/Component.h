@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -31,10 +32,17 @@ public:
     bool IsActiveAndEnabled() const;
 
     // Coroutines owned by this component: stopped when it is disabled, its object is
-    // deactivated, or it is destroyed. Starting one on an inactive component logs and does nothing.
+    // deactivated, or it is destroyed. The routine runs at once up to its first wait.
+    // Starting one on an inactive component logs a warning and returns an empty id.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
+    // Calls `action` after `seconds` of scaled time, as a routine of this component (so it is
+    // cancelled with the others when the component is disabled or destroyed).
+    RoutineId Invoke(std::function<void()> action, float seconds);
+    // True while a routine started by StartRoutine or Invoke is still running.
+    bool IsRoutineRunning(RoutineId id) const;
+    bool IsDestroyPending() const { return destroyPending; }
 
     // Lifecycle callbacks; the defaults do nothing.
     virtual void Awake() {}
@@ -52,11 +60,16 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class Routines;
+    friend class RoutineAccess;
+    friend void Destroy(Component* component);
     GameObject* owner = nullptr;   // the owning object outlives its components
     bool enabled = true;
     bool awoken = false;
     bool started = false;
     bool enabledCalled = false;    // OnEnable ran without a matching OnDisable
+    bool destroyPending = false;
+    int routineCount = 0;          // routines owned now; lets teardown skip the routine table
 };
 
 }  // namespace engine

@@ -38,9 +38,15 @@ public:
     bool IsActiveSelf() const { return activeSelf; }
     bool IsActiveInHierarchy() const;
 
-    // Marked objects move to the persistent scene and survive scene loads.
+    // Marked objects move to the persistent scene and survive scene loads. Only a root
+    // object can be marked; a child logs a warning and stays where it is.
     void DontDestroyOnLoad();
+    // Destroy was called; the object goes at the end of the frame.
     bool IsDestroyed() const { return destroyPending; }
+
+    // How CreateUIObject makes its RectTransform (the canvas toolkit registers it).
+    using TransformFactory = std::unique_ptr<Transform> (*)();
+    static void SetRectTransformFactory(TransformFactory factory);
 
     template <typename T, typename... Args> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -68,7 +74,12 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    friend void Destroy(GameObject* object);
     void AttachComponent(std::unique_ptr<Component> component);
+    // Lifecycle plumbing: see GameObject.cpp.
+    void RunActivation();
+    void RunDeactivation(bool isRoot);
+    void SetSceneRecursive(Scene& newScene);
 
     Scene* scene;
     std::string name;

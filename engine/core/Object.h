@@ -1,6 +1,7 @@
 #pragma once
 // Base of every scene object (GameObject, Component) and the generational handles
 // that refer to them. A handle resolves to null once its object is destroyed.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -18,6 +19,13 @@ public:
     uint32_t GetInstanceGeneration() const { return generation; }
     // Slot lookup used by handles: the live object in that slot with that generation, or null.
     static Object* FindBySlot(uint32_t slot, uint32_t generation);
+    // Objects currently registered (tests use it to find leaks).
+    static size_t LiveObjectCount();
+
+protected:
+    // Makes every handle to this object resolve to null from now on. The scene calls it
+    // before running destructors, so nothing reaches a half-destroyed object.
+    void ReleaseSlot();
 
 private:
     uint32_t slot = 0;

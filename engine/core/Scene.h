@@ -15,16 +15,22 @@ class Scene {
 public:
     explicit Scene(std::string name);
     ~Scene();   // destroys every object (OnDisable, OnDestroy) in reverse creation order
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
     const std::string& GetName() const { return name; }
     bool IsLoaded() const { return loaded; }
 
-    // New root object; active, and awoken at once when the scene is already loaded.
+    // New root object (or child of `parent`, in the parent's scene); active, and awoken at once
+    // when the scene is loaded and no batch is open.
     GameObject& CreateGameObject(std::string objectName, Transform* parent = nullptr);
     GameObject& CreateUIObject(std::string objectName, Transform* parent = nullptr);  // with a RectTransform
 
-    // Objects without a parent, in creation (sibling) order.
+    // Objects without a parent, in sibling order.
     std::vector<GameObject*> GetRootGameObjects() const;
+    int GetRootCount() const { return static_cast<int>(roots.size()); }
+    // Every object of the scene, roots and children, in creation order.
+    int GetObjectCount() const;
     // First object (active or not) with that name, searching roots depth first; path "a/b/c" allowed.
     GameObject* FindGameObject(std::string_view nameOrPath) const;
     template <typename T> T* FindObjectOfType(bool includeInactive = false) const {
@@ -33,6 +39,12 @@ public:
         return nullptr;
     }
 
+    // While a batch is open, new objects and components are not awoken; closing the last batch
+    // awakes them all (in creation order), so a whole tree is built before any Awake runs.
+    void BeginBatch() { ++batchDepth; }
+    void EndBatch();
+    bool CanAwake() const { return loaded && batchDepth == 0; }
+
     // Engine internals, called by the frame loop.
     void RunStarts();                        // Start of components that became active since
     void RunUpdates();
@@ -40,21 +52,46 @@ public:
     void RunLateUpdates();
     void FlushDestroyed();                   // end of frame: remove objects marked for destruction
     void MarkLoaded();                       // runs every pending Awake/OnEnable, then allows Starts
+    bool IsIterating() const { return iterating > 0; }
 
     void MoveIn(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> MoveOut(GameObject& object);
 
 private:
     friend class GameObject;
+    friend class Transform;
+    friend class Component;
+    friend void Destroy(GameObject* object);
+    friend void Destroy(Component* component);
+    friend void DestroyImmediate(GameObject* object);
+
+    enum class Pass { Update, FixedUpdate, LateUpdate };
+    void RunPass(Pass pass);
+    void Compact();
+    void DestroyNow(GameObject& root);
+    void DestroyComponentNow(Component& component);
+    void RemoveRoot(Transform& transform);
+    void QueueStart(Component& component) { pendingStart.emplace_back(&component); }
+    void QueueAwake(Component& component) { pendingAwake.emplace_back(&component); }
+
     std::string name;
     bool loaded = false;
-    std::vector<std::unique_ptr<GameObject>> objects;   // every object, roots and children
+    int batchDepth = 0;
+    int iterating = 0;
+    bool needsCompact = false;
+    std::vector<std::unique_ptr<GameObject>> objects;   // every object, roots and children; null = moved out
+    std::vector<Transform*> roots;                      // sibling order of the root objects
+    std::vector<Handle<Component>> pendingAwake;        // created while awaking was held back
+    std::vector<Handle<Component>> pendingStart;        // enabled, not started yet
+    std::vector<Handle<GameObject>> destroyQueue;
+    std::vector<Handle<Component>> componentDestroyQueue;
 };
 
-// Destroys an object (or a component) at the end of the current frame. Null is ignored.
+// Destroys an object (or a component) at the end of the current frame, children with their
+// parent. Null and repeated calls are ignored.
 void Destroy(GameObject* object);
 void Destroy(Component* component);
-// Destroys at once (tests, teardown). Avoid during iteration.
+// Destroys at once (tests, teardown). While its scene is iterating the call is deferred instead.
 void DestroyImmediate(GameObject* object);
 
 }  // namespace engine

@@ -23,7 +23,8 @@ public:
     static void RegisterScene(std::string name, Builder builder);
     static bool HasScene(std::string_view name);
 
-    // Starts loading; the returned operation completes on a later frame. An unknown
+    // Starts loading; the scene becomes active two frames later (the operation reads 0.9 in
+    // between, and stays there while allowSceneActivation is false). Loads queue. An unknown
     // name logs an error and returns an operation that is already done (nothing changes).
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     // Loads at once (start-up, tests).
@@ -38,7 +39,9 @@ public:
 
     // Frame loop hook: advances pending loads.
     static void Tick();
-    // Tears everything down (end of program, between tests).
+    static bool IsLoading();
+    // Destroys the active and the persistent scene and drops pending loads (end of program,
+    // between tests). Builders and listeners stay registered.
     static void Shutdown();
 };
 

@@ -65,6 +65,7 @@ protected:
 
 private:
     friend class GameObject;
+    friend class Scene;
     void MarkChanged();
     Transform* parent = nullptr;
     std::vector<Transform*> children;   // owned by their own GameObjects

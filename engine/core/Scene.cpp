@@ -1,0 +1,314 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace engine {
+namespace {
+
+// OnDestroy may destroy or create more objects; a bounded number of rounds keeps a
+// pathological chain from hanging the frame.
+constexpr int MAX_DESTROY_ROUNDS = 16;
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    const size_t first = out.size();
+    out.push_back(&root);
+    for (size_t i = first; i < out.size(); ++i)
+        for (Transform* child : out[i]->GetTransform().GetChildren()) out.push_back(&child->GetGameObject());
+}
+
+}  // namespace
+
+Scene::Scene(std::string sceneName) : name(std::move(sceneName)) {}
+
+Scene::~Scene() {
+    // Reverse creation order of the roots; whatever OnDestroy creates meanwhile goes too.
+    for (int round = 0; round < MAX_DESTROY_ROUNDS && !roots.empty(); ++round) {
+        std::vector<Transform*> snapshot = roots;
+        for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+            if (std::find(roots.begin(), roots.end(), *it) != roots.end()) DestroyNow((*it)->GetGameObject());
+        }
+    }
+    if (!roots.empty()) Debug::LogErrorFormat("Scene \"{}\": objects kept being created while it was destroyed", name);
+    for (auto& object : objects) {
+        if (object != nullptr) object->ReleaseSlot();
+    }
+    objects.clear();
+}
+
+GameObject& Scene::CreateGameObject(std::string objectName, Transform* parent) {
+    Scene& home = parent != nullptr ? parent->GetGameObject().GetScene() : *this;
+    auto object = std::make_unique<GameObject>(home, std::move(objectName));
+    GameObject& ref = *object;
+    home.objects.push_back(std::move(object));
+    home.roots.push_back(&ref.GetTransform());
+    if (parent != nullptr) ref.GetTransform().SetParent(parent, false);
+    return ref;
+}
+
+GameObject& Scene::CreateUIObject(std::string objectName, Transform* parent) {
+    Scene& home = parent != nullptr ? parent->GetGameObject().GetScene() : *this;
+    auto object = std::make_unique<GameObject>(home, std::move(objectName), true);
+    GameObject& ref = *object;
+    home.objects.push_back(std::move(object));
+    home.roots.push_back(&ref.GetTransform());
+    if (parent != nullptr) ref.GetTransform().SetParent(parent, false);
+    return ref;
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots.size());
+    for (Transform* t : roots) out.push_back(&t->GetGameObject());
+    return out;
+}
+
+int Scene::GetObjectCount() const {
+    return static_cast<int>(std::count_if(objects.begin(), objects.end(), [](const auto& o) { return o != nullptr; }));
+}
+
+GameObject* Scene::FindGameObject(std::string_view nameOrPath) const {
+    const size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view rootName = nameOrPath.substr(0, slash);
+        for (Transform* root : roots) {
+            if (root->GetGameObject().GetName() != rootName) continue;
+            if (Transform* found = root->Find(nameOrPath.substr(slash + 1))) return &found->GetGameObject();
+        }
+        return nullptr;
+    }
+    std::vector<Transform*> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t->GetGameObject().GetName() == nameOrPath) return &t->GetGameObject();
+        const auto& kids = t->GetChildren();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+void Scene::EndBatch() {
+    if (batchDepth > 0) --batchDepth;
+    if (!CanAwake()) return;
+    // Awake, OnEnable may create more pending components; they are handled in this loop too.
+    while (!pendingAwake.empty()) {
+        std::vector<Handle<Component>> batch;
+        batch.swap(pendingAwake);
+        for (const Handle<Component>& h : batch) {
+            Component* c = h.Resolve();
+            if (c == nullptr || c->awoken || c->destroyPending) continue;
+            GameObject& go = c->GetGameObject();
+            Scene& home = go.GetScene();
+            if (!home.CanAwake()) { home.QueueAwake(*c); continue; }
+            if (go.IsDestroyed() || !go.IsActiveInHierarchy()) continue;   // awoken when first activated
+            c->awoken = true;
+            c->Awake();
+            if (c->enabled && !c->enabledCalled && !c->destroyPending && go.IsActiveInHierarchy()) {
+                c->enabledCalled = true;
+                c->OnEnable();
+                if (!c->started) go.GetScene().QueueStart(*c);
+            }
+        }
+        if (!CanAwake()) break;
+    }
+}
+
+void Scene::MarkLoaded() {
+    loaded = true;
+    BeginBatch();
+    EndBatch();
+}
+
+void Scene::RunStarts() {
+    if (pendingStart.empty()) return;
+    ++iterating;
+    std::vector<Handle<Component>> batch;
+    batch.swap(pendingStart);
+    for (const Handle<Component>& h : batch) {
+        Component* c = h.Resolve();
+        if (c == nullptr || c->started || c->destroyPending) continue;
+        Scene& home = c->GetGameObject().GetScene();
+        if (&home != this) { home.QueueStart(*c); continue; }
+        // Not active now: OnEnable queues it again when it comes back.
+        if (!c->enabledCalled || !c->IsActiveAndEnabled() || c->GetGameObject().IsDestroyed()) continue;
+        c->started = true;
+        c->Start();
+    }
+    --iterating;
+    if (iterating == 0 && needsCompact) Compact();
+}
+
+void Scene::RunPass(Pass pass) {
+    ++iterating;
+    const size_t count = objects.size();   // objects created during the pass wait for next frame
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* go = objects[i].get();
+        if (go == nullptr || go->destroyPending || !go->activeSelf || !go->IsActiveInHierarchy()) continue;
+        for (size_t j = 1; j < go->components.size(); ++j) {
+            Component* c = go->components[j].get();
+            if (!c->started || !c->enabledCalled || c->destroyPending) continue;
+            switch (pass) {
+                case Pass::Update: c->Update(); break;
+                case Pass::FixedUpdate: c->FixedUpdate(); break;
+                case Pass::LateUpdate: c->LateUpdate(); break;
+            }
+            if (objects[i].get() != go || go->destroyPending || !go->activeSelf) break;   // moved or switched off
+        }
+    }
+    --iterating;
+    if (iterating == 0 && needsCompact) Compact();
+}
+
+void Scene::RunUpdates() { RunPass(Pass::Update); }
+void Scene::RunFixedUpdates() { RunPass(Pass::FixedUpdate); }
+void Scene::RunLateUpdates() { RunPass(Pass::LateUpdate); }
+
+void Scene::Compact() {
+    objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
+    needsCompact = false;
+}
+
+void Scene::RemoveRoot(Transform& transform) {
+    roots.erase(std::remove(roots.begin(), roots.end(), &transform), roots.end());
+}
+
+void Scene::MoveIn(std::unique_ptr<GameObject> object) {
+    if (object == nullptr) return;
+    objects.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::MoveOut(GameObject& object) {
+    for (auto& slot : objects) {
+        if (slot.get() != &object) continue;
+        std::unique_ptr<GameObject> out = std::move(slot);   // leaves null; compacted when safe
+        needsCompact = true;
+        if (iterating == 0) Compact();
+        return out;
+    }
+    return nullptr;
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    if (c.enabledCalled) {
+        c.enabledCalled = false;
+        c.StopAllRoutines();
+        c.OnDisable();
+    }
+    if (c.awoken) c.OnDestroy();
+    c.ReleaseSlot();
+    auto& list = c.GetGameObject().components;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &c) { list.erase(it); break; }
+    }
+}
+
+// Runs OnDisable for the whole subtree, then OnDestroy, then unlinks and frees it.
+void Scene::DestroyNow(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* go : subtree) go->destroyPending = true;
+    for (GameObject* go : subtree) {
+        for (size_t i = 1; i < go->components.size(); ++i) {
+            Component& c = *go->components[i];
+            if (!c.enabledCalled) continue;
+            c.enabledCalled = false;
+            c.StopAllRoutines();
+            c.OnDisable();
+        }
+    }
+    for (GameObject* go : subtree) {
+        for (size_t i = 1; i < go->components.size(); ++i) {
+            Component& c = *go->components[i];
+            if (c.awoken) c.OnDestroy();
+        }
+    }
+    // OnDestroy may have added children under a dying object: take them along.
+    subtree.clear();
+    CollectSubtree(root, subtree);
+
+    Transform& t = root.GetTransform();
+    if (t.parent != nullptr) {
+        auto& siblings = t.parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+        t.parent = nullptr;
+    } else {
+        RemoveRoot(t);
+    }
+    // Handles go null before any destructor runs.
+    for (GameObject* go : subtree) {
+        for (auto& c : go->components) {
+            if (c->routineCount > 0) c->StopAllRoutines();
+            c->ReleaseSlot();
+        }
+        go->ReleaseSlot();
+    }
+    std::unordered_set<GameObject*> dying(subtree.begin(), subtree.end());
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    for (auto& slot : objects) {
+        if (slot != nullptr && dying.count(slot.get()) != 0) doomed.push_back(std::move(slot));
+    }
+    needsCompact = true;
+    if (iterating == 0) Compact();
+    for (auto& go : doomed) go->transform->children.clear();   // children die in this same batch
+    doomed.clear();
+}
+
+void Scene::FlushDestroyed() {
+    for (int round = 0; round < MAX_DESTROY_ROUNDS; ++round) {
+        if (destroyQueue.empty() && componentDestroyQueue.empty()) return;
+        std::vector<Handle<Component>> components;
+        components.swap(componentDestroyQueue);
+        for (const auto& h : components) {
+            Component* c = h.Resolve();
+            if (c == nullptr || c->GetGameObject().IsDestroyed()) continue;
+            c->GetGameObject().GetScene().DestroyComponentNow(*c);   // its scene now, if it moved since
+        }
+        std::vector<Handle<GameObject>> queue;
+        queue.swap(destroyQueue);
+        for (const auto& h : queue) {
+            GameObject* go = h.Resolve();
+            if (go == nullptr) continue;
+            go->GetScene().DestroyNow(*go);   // its scene now, if it moved since
+        }
+    }
+    Debug::LogErrorFormat("Scene \"{}\": destruction kept queueing more; the rest waits for next frame", name);
+}
+
+// ---- free functions --------------------------------------------------------
+
+void Destroy(GameObject* object) {
+    if (object == nullptr || object->destroyPending) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(*object, subtree);
+    for (GameObject* go : subtree) go->destroyPending = true;
+    object->GetScene().destroyQueue.emplace_back(object);
+}
+
+void Destroy(Component* component) {
+    if (component == nullptr || component->destroyPending) return;
+    if (component == &component->GetTransform()) {
+        Debug::LogErrorFormat("Can't destroy the Transform of \"{}\"; destroy the object instead",
+                              component->GetGameObject().GetName());
+        return;
+    }
+    component->destroyPending = true;
+    component->GetGameObject().GetScene().componentDestroyQueue.emplace_back(component);
+}
+
+void DestroyImmediate(GameObject* object) {
+    if (object == nullptr) return;
+    Scene& scene = object->GetScene();
+    if (scene.IsIterating()) {
+        Debug::LogWarningFormat("DestroyImmediate of \"{}\" during a frame pass; destroyed at the end of the frame",
+                                object->GetName());
+        Destroy(object);
+        return;
+    }
+    scene.DestroyNow(*object);
+}
+
+}  // namespace engine

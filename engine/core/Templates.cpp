@@ -1,0 +1,55 @@
+#include "engine/core/Templates.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+
+std::map<std::string, Templates::Factory, std::less<>>& Registry() {
+    static auto* registry = new std::map<std::string, Templates::Factory, std::less<>>();
+    return *registry;
+}
+
+}  // namespace
+
+void Templates::Register(std::string name, Factory factory) { Registry()[std::move(name)] = std::move(factory); }
+
+bool Templates::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
+
+void Templates::Unregister(std::string_view name) {
+    auto it = Registry().find(name);
+    if (it != Registry().end()) Registry().erase(it);
+}
+
+std::vector<std::string> Templates::Names() {
+    std::vector<std::string> out;
+    for (const auto& [name, factory] : Registry()) out.push_back(name);
+    return out;
+}
+
+GameObject* Templates::Instantiate(std::string_view name, Transform* parent) {
+    auto it = Registry().find(name);
+    if (it == Registry().end()) {
+        Debug::LogErrorFormat("Can't find template \"{}\"", name);
+        return nullptr;
+    }
+    Scene* scene = parent != nullptr ? &parent->GetGameObject().GetScene() : SceneManager::GetActiveScene();
+    if (scene == nullptr) {
+        Debug::LogErrorFormat("Can't find a scene to instantiate template \"{}\" in", name);
+        return nullptr;
+    }
+    const Factory factory = it->second;   // the factory may register or replace templates
+    scene->BeginBatch();
+    GameObject& root = scene->CreateGameObject(std::string(name), parent);
+    Handle<GameObject> handle(root);
+    factory(root);
+    scene->EndBatch();
+    return handle.Resolve();
+}
+
+}  // namespace engine

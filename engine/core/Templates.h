@@ -1,0 +1,36 @@
+#pragma once
+// Templates are the game's prefabs: named factories that build a GameObject tree from code
+// and authored data. Instantiate makes the root object (named after the template), lets the
+// factory fill it in, and only then awakes the whole tree, so no Awake sees a half-built object.
+#include "engine/core/GameObject.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Transform;
+
+class Templates {
+public:
+    using Factory = std::function<void(GameObject&)>;
+
+    // Registers (or replaces) a template.
+    static void Register(std::string name, Factory factory);
+    static bool Has(std::string_view name);
+    static void Unregister(std::string_view name);
+    static std::vector<std::string> Names();   // sorted
+
+    // A new instance under `parent` (or at the root of the active scene). Null, with
+    // "Can't find template ..." logged, for an unknown name or when no scene is active.
+    static GameObject* Instantiate(std::string_view name, Transform* parent = nullptr);
+};
+
+// Shorthand for Templates::Instantiate.
+inline GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr) {
+    return Templates::Instantiate(templateName, parent);
+}
+
+}  // namespace engine

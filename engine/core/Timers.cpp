@@ -1,0 +1,62 @@
+#include "engine/core/Timers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+int TimerEvent::Add(std::function<void()> callback) {
+    const int id = nextId++;
+    callbacks.emplace_back(id, std::make_shared<std::function<void()>>(std::move(callback)));
+    return id;
+}
+
+void TimerEvent::Remove(int id) {
+    std::erase_if(callbacks, [id](const auto& entry) { return entry.first == id; });
+}
+
+void TimerEvent::Invoke() const {
+    const auto snapshot = callbacks;
+    for (const auto& [id, callback] : snapshot)
+        if (*callback) (*callback)();
+}
+
+void Timer::Start() {
+    time = initialTime;
+    paused = false;
+    if (!running) {
+        running = true;
+        OnTimerStart.Invoke();
+    }
+}
+
+void Timer::Stop() {
+    if (!running) return;
+    running = false;
+    OnTimerStop.Invoke();
+}
+
+void CountdownTimer::Tick(float deltaTime) {
+    if (!running || paused || !std::isfinite(deltaTime)) return;
+    if (time > 0.0f) time -= deltaTime;
+    if (time <= 0.0f) Stop();
+}
+
+void CountdownTimer::AddTime(float seconds) {
+    if (running && std::isfinite(seconds)) time += seconds;
+}
+
+void StopwatchTimer::Start() {
+    time = 0.0f;
+    paused = false;
+    if (!running) {
+        running = true;
+        OnTimerStart.Invoke();
+    }
+}
+
+void StopwatchTimer::Tick(float deltaTime) {
+    if (running && !paused && std::isfinite(deltaTime)) time += deltaTime;
+}
+
+}  // namespace engine

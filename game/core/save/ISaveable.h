@@ -1,0 +1,12 @@
+#pragma once
+// What every saved record carries: its `Id`. Nothing assigns it, so it stays empty; it is
+// written first in every record's text.
+#include "game/core/save/RecordGuid.h"
+
+namespace kuvo::SaveLoadSystem {
+
+struct ISaveable {
+    RecordGuid Id;
+};
+
+}  // namespace kuvo::SaveLoadSystem

@@ -1,0 +1,108 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SingletonBehaviour.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "tests/support/ExpectLog.h"
+#include "tests/support/TestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using testing_support::ExpectLog;
+using testing_support::TestScene;
+
+namespace {
+
+// Records, at Awake, whether the tree below it was complete.
+struct SeesChildren : Component {
+    int childrenAtAwake = -1;
+    void Awake() override { childrenAtAwake = GetTransform().GetChildCount(); }
+};
+
+TEST(Templates, InstantiateBuildsTheWholeTreeBeforeAnyAwake) {
+    TestScene scene;
+    Templates::Register("Crate", [](GameObject& root) {
+        root.AddComponent<SeesChildren>();
+        root.GetScene().CreateGameObject("Lid", &root.GetTransform());
+        root.GetScene().CreateGameObject("Base", &root.GetTransform());
+    });
+    GameObject& holder = scene.AddObject("Holder");
+    GameObject* crate = Instantiate("Crate", &holder.GetTransform());
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->GetName(), "Crate");
+    EXPECT_EQ(crate->GetTransform().GetParent(), &holder.GetTransform());
+    EXPECT_EQ(crate->GetComponent<SeesChildren>()->childrenAtAwake, 2);
+    EXPECT_NE(crate->GetTransform().Find("Lid"), nullptr);
+    Templates::Unregister("Crate");
+}
+
+TEST(Templates, UnknownTemplateLogsAndReturnsNull) {
+    TestScene scene;
+    ExpectLog expect(LogLevel::Error, "Can't find template \"Ghost\"");
+    EXPECT_EQ(Instantiate("Ghost"), nullptr);
+}
+
+class Manager : public SceneSingleton<Manager> {
+public:
+    int awakes = 0;
+    inline static int destroys = 0;
+protected:
+    void OnSingletonAwake() override { ++awakes; }
+    void OnSingletonDestroy() override { ++destroys; }
+};
+
+class Keeper : public PersistentSingleton<Keeper> {};
+
+class OnDemand : public LazySceneSingleton<OnDemand> {};
+
+TEST(Singletons, ASecondInstanceDestroysItsOwnObjectAndSkipsItsStartUp) {
+    TestScene scene;
+    Manager& first = scene.AddObject("First").AddComponent<Manager>();
+    EXPECT_EQ(Manager::Instance(), &first);
+    Handle<GameObject> secondObject;
+    {
+        ExpectLog expect(LogLevel::Warning, "A second Manager");
+        Manager& second = scene.AddObject("Second").AddComponent<Manager>();
+        EXPECT_TRUE(second.IsDuplicate());
+        EXPECT_EQ(second.awakes, 0);
+        secondObject = Handle<GameObject>(second.GetGameObject());
+    }
+    const int destroysBefore = Manager::destroys;
+    scene.StepFrames(1);
+    EXPECT_EQ(secondObject, nullptr);
+    EXPECT_EQ(Manager::Instance(), &first);
+    EXPECT_EQ(Manager::destroys, destroysBefore) << "the duplicate's clean-up does not run";
+
+    Destroy(&first.GetGameObject());
+    scene.StepFrames(1);
+    EXPECT_EQ(Manager::Instance(), nullptr) << "a destroyed instance is cleared, never dangling";
+    EXPECT_EQ(Manager::destroys, destroysBefore + 1);
+}
+
+TEST(Singletons, PersistentSingletonSurvivesSceneLoadsAndSceneSingletonDoesNot) {
+    SceneManager::RegisterScene("Next", [](Scene&) {});
+    TestScene scene;
+    GameObject& holder = scene.AddObject("Holder");
+    Keeper& keeper = scene.AddObject("Keeper", &holder.GetTransform()).AddComponent<Keeper>();
+    scene.AddObject("Manager").AddComponent<Manager>();
+    EXPECT_EQ(keeper.GetTransform().GetParent(), nullptr) << "moved to the root to be kept";
+    ASSERT_TRUE(SceneManager::LoadScene("Next"));
+    EXPECT_EQ(Keeper::Instance(), &keeper);
+    EXPECT_EQ(Manager::Instance(), nullptr);
+}
+
+TEST(Singletons, LazySingletonIsCreatedOnFirstUse) {
+    TestScene scene;
+    OnDemand* made = OnDemand::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetGameObject().GetName(), "OnDemand");
+    EXPECT_EQ(OnDemand::Instance(), made);
+    EXPECT_EQ(scene.GetScene().GetObjectCount(), 1);
+}
+
+}  // namespace
