@@ -51,12 +51,13 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform vec4 uUvRect;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vNormal = mat3(transpose(inverse(aModel))) * aNormal;
-    vUv = aUv;
+    vUv = mix(uUvRect.xy, uUvRect.zw, aUv);
     vColor = aColor;
     gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 })";

@@ -1,12 +1,57 @@
 #include "engine/render/Window.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Screen.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace engine {
+
+namespace {
+
+struct Listener {
+    int Id;
+    Window::EventListener Run;
+};
+
+std::vector<Listener>& Listeners() {
+    static std::vector<Listener> listeners;
+    return listeners;
+}
+
+int nextListenerId = 1;
+
+}  // namespace
+
+int Window::AddEventListener(EventListener listener) {
+    const int id = nextListenerId++;
+    Listeners().push_back({id, std::move(listener)});
+    return id;
+}
+
+void Window::RemoveEventListener(int id) {
+    std::erase_if(Listeners(), [id](const Listener& l) { return l.Id == id; });
+}
+
+void Window::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) Application::Quit();
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            const glm::ivec2 drawable = GetDrawableSize();
+            Screen::SetSize(drawable.x, drawable.y);
+        }
+        // A listener may add or remove listeners; hand the event to a snapshot.
+        const std::vector<Listener> snapshot = Listeners();
+        for (const Listener& listener : snapshot) listener.Run(event);
+    }
+}
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

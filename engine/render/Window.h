@@ -4,10 +4,12 @@
 // frames as a desktop window.
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -35,6 +37,14 @@ public:
     void SetSize(int width, int height);
     void MakeCurrent();
     void Swap();
+
+    // The program's one SDL event pump: drains the queue each frame, keeps Screen in step
+    // with the drawable size, turns a close request into Application::Quit, and hands every
+    // event to the listeners (input devices, text entry) in the order they were added.
+    void PumpEvents();
+    using EventListener = std::function<void(const SDL_Event&)>;
+    static int AddEventListener(EventListener listener);
+    static void RemoveEventListener(int id);
 
 private:
     Window() = default;
