@@ -9,7 +9,7 @@
 #include "game/core/types/ObstacleTile.h"
 #include "game/core/types/TileType.h"
 #include "game/level/ITarget.h"
-#include "game/level/MapReward.h"
+#include "game/core/settings/MapReward.h"
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "game/core/pool/PoolSetting.h"
 #include "game/core/types/EnumNames.h"
 #include "game/level/IMap.h"
 
@@ -14,12 +15,12 @@
 namespace kuvo {
 namespace {
 
-using Json = nlohmann::json;
+using LevelJson = nlohmann::json;
 
 // Reads members of one entry, reporting a wrong kind of value under the entry's path.
 class Entry {
 public:
-    Entry(const Json& json, std::string path, std::vector<std::string>& problems)
+    Entry(const LevelJson& json, std::string path, std::vector<std::string>& problems)
         : json(json), path(std::move(path)), problems(problems) {}
 
     bool IsObject() const {
@@ -27,30 +28,30 @@ public:
         problems.push_back(fmt::format("{}: expected an object; entry skipped", path));
         return false;
     }
-    const Json* Find(const char* key) const {
+    const LevelJson* Find(const char* key) const {
         auto it = json.find(key);
         return it == json.end() || it->is_null() ? nullptr : &*it;
     }
     void Text(const char* key, std::string& out) const {
-        if (const Json* v = Find(key)) {
+        if (const LevelJson* v = Find(key)) {
             if (v->is_string()) out = v->get<std::string>();
             else Report(key, "a text");
         }
     }
     void Number(const char* key, float& out) const {
-        if (const Json* v = Find(key)) {
+        if (const LevelJson* v = Find(key)) {
             if (v->is_number()) out = v->get<float>();
             else Report(key, "a number");
         }
     }
     void Flag(const char* key, bool& out) const {
-        if (const Json* v = Find(key)) {
+        if (const LevelJson* v = Find(key)) {
             if (v->is_boolean()) out = v->get<bool>();
             else Report(key, "true or false");
         }
     }
     template <typename E> bool Enum(const char* key, E& out) const {
-        const Json* v = Find(key);
+        const LevelJson* v = Find(key);
         if (v == nullptr) return false;
         std::optional<E> parsed;
         if (v->is_string()) parsed = EnumParse<E>(v->get_ref<const std::string&>());
@@ -60,14 +61,14 @@ public:
         return false;
     }
     template <typename F> void Each(const char* key, F read) const {
-        const Json* v = Find(key);
+        const LevelJson* v = Find(key);
         if (v == nullptr) return;
         if (!v->is_array()) { Report(key, "an array"); return; }
         for (size_t i = 0; i < v->size(); ++i) read(Entry((*v)[i], fmt::format("{}.{}[{}]", path, key, i), problems));
     }
     MapPoolSetting Pool(const char* key) const {
         MapPoolSetting pool;
-        if (const Json* v = Find(key)) Entry(*v, path + "." + key, problems).ReadPool(pool);
+        if (const LevelJson* v = Find(key)) Entry(*v, path + "." + key, problems).ReadPool(pool);
         else problems.push_back(fmt::format("{}.{}: missing pool setting", path, key));
         return pool;
     }
@@ -77,7 +78,17 @@ public:
         Text("prefab", pool.prefab);
         Number("Lifetime", pool.Lifetime);
         Flag("AutoHide", pool.AutoHide);
-        if (pool.prefab.empty()) problems.push_back(fmt::format("{}: pool setting names no template", path));
+        if (pool.prefab.empty()) {
+            problems.push_back(fmt::format("{}: pool setting names no template", path));
+            return;
+        }
+        auto setting = std::make_shared<TilePoolSetting>();
+        setting->Name = pool.prefab;
+        setting->type = pool.type;
+        setting->prefab = pool.prefab;
+        setting->Lifetime = pool.Lifetime;
+        setting->AutoHide = pool.AutoHide;
+        pool.Setting = std::move(setting);
     }
     void ReadLayer(LayerSetting& layer) const {
         Text("texture", layer.texture);
@@ -91,7 +102,7 @@ private:
     void Report(const char* key, const char* expected) const {
         problems.push_back(fmt::format("{}.{}: expected {}, found {}", path, key, expected, json[key].dump()));
     }
-    const Json& json;
+    const LevelJson& json;
     std::string path;
     std::vector<std::string>& problems;
 };
@@ -135,7 +146,7 @@ std::unique_ptr<LayerSetting> ReadLayerSetting(const Entry& e, std::string_view 
 std::optional<MapAssetSetting> MapAssetSetting::Parse(std::string_view text, std::vector<std::string>* problems) {
     std::vector<std::string> local;
     std::vector<std::string>& out = problems != nullptr ? *problems : local;
-    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+    const LevelJson json = LevelJson::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         out.push_back("the map asset settings are not a JSON object");
         return std::nullopt;
@@ -171,8 +182,8 @@ std::optional<MapAssetSetting> MapAssetSetting::Parse(std::string_view text, std
         if (!e.IsObject()) return;
         BorderTexture b;
         e.Enum("borderTile", b.borderTile);
-        if (const Json* list = e.Find("Textures"); list != nullptr && list->is_array())
-            for (const Json& sprite : *list)
+        if (const LevelJson* list = e.Find("Textures"); list != nullptr && list->is_array())
+            for (const LevelJson& sprite : *list)
                 if (sprite.is_string()) b.Textures.push_back(sprite.get<std::string>());
         s.layerBorderTextures.push_back(std::move(b));
     });

@@ -20,14 +20,16 @@
 namespace kuvo {
 
 struct IMap;
+class PoolSetting;
 
-// What a pooled template of the map is: the template's name, its pool and its life time.
-// The pool layer turns it into its own pool setting when the map is built.
+// A pooled template of the map: the template's name, its pool and its life time, and the
+// pool setting made from them when the catalogue is read.
 struct MapPoolSetting {
     PoolType type = PoolType::Tile;
     std::string prefab;          // template name; keys the pool
     float Lifetime = 1.0f;
     bool AutoHide = false;
+    std::shared_ptr<PoolSetting> Setting;
 };
 
 struct TileSetting {

@@ -11,7 +11,7 @@
 namespace kuvo {
 namespace {
 
-using Json = nlohmann::json;
+using LevelJson = nlohmann::json;
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -23,7 +23,7 @@ std::string Lower(std::string_view text) {
 // earlier one that differs only in case.
 class Fields {
 public:
-    Fields(const Json& object, std::string path, std::vector<std::string>& problems)
+    Fields(const LevelJson& object, std::string path, std::vector<std::string>& problems)
         : path(std::move(path)), problems(problems) {
         for (auto it = object.begin(); it != object.end(); ++it) {
             const std::string key = Lower(it.key());
@@ -35,7 +35,7 @@ public:
     }
 
     // Null when the key is missing or its value is null.
-    const Json* Find(std::string_view name) const {
+    const LevelJson* Find(std::string_view name) const {
         const std::string key = Lower(name);
         for (const auto& [k, v] : entries)
             if (k == key) return v->is_null() ? nullptr : v;
@@ -43,7 +43,7 @@ public:
     }
 
     void Int(std::string_view name, int& out) const {
-        const Json* v = Find(name);
+        const LevelJson* v = Find(name);
         if (v == nullptr) return;
         if (v->is_number_integer()) {
             const auto value = v->get<long long>();
@@ -63,7 +63,7 @@ public:
     }
 
     void Float(std::string_view name, float& out) const {
-        const Json* v = Find(name);
+        const LevelJson* v = Find(name);
         if (v == nullptr) return;
         if (v->is_number()) {
             const double value = v->get<double>();
@@ -76,7 +76,7 @@ public:
     }
 
     void String(std::string_view name, std::string& out) const {
-        const Json* v = Find(name);
+        const LevelJson* v = Find(name);
         if (v == nullptr) return;
         if (v->is_string()) { out = v->get<std::string>(); return; }
         // A number where a member name belongs reads as its text, as the number of the member.
@@ -86,7 +86,7 @@ public:
 
     template <typename E>
     void Enum(std::string_view name, E& out) const {
-        const Json* v = Find(name);
+        const LevelJson* v = Find(name);
         if (v == nullptr) return;
         std::optional<E> parsed;
         if (v->is_number_integer()) parsed = EnumParse<E>(std::to_string(v->get<long long>()));
@@ -98,11 +98,11 @@ public:
     // Each object element read by `read`; null elements are skipped and reported.
     template <typename T, typename Read>
     void Array(std::string_view name, std::vector<T>& out, Read read) const {
-        const Json* v = Find(name);
+        const LevelJson* v = Find(name);
         if (v == nullptr) return;
         if (!v->is_array()) { Report(name, *v, "an array"); return; }
         for (size_t i = 0; i < v->size(); ++i) {
-            const Json& element = (*v)[i];
+            const LevelJson& element = (*v)[i];
             const std::string elementPath = fmt::format("{}.{}[{}]", path, name, i);
             if (!element.is_object()) {
                 problems.push_back(fmt::format("{}: expected an object, found {}", elementPath, element.dump()));
@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    void Report(std::string_view name, const Json& value, std::string_view expected) const {
+    void Report(std::string_view name, const LevelJson& value, std::string_view expected) const {
         std::string shown = value.dump();
         if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
         problems.push_back(fmt::format("{}.{}: expected {}, found {}; default kept", path, name, expected, shown));
@@ -123,7 +123,7 @@ private:
 
     std::string path;
     std::vector<std::string>& problems;
-    std::vector<std::pair<std::string, const Json*>> entries;
+    std::vector<std::pair<std::string, const LevelJson*>> entries;
 };
 
 void ReadObstacle(const Fields& f, ObstacleLayer& o) {
@@ -182,7 +182,7 @@ std::optional<std::vector<IMap>> MapFactory::GetListMap(std::string_view data, s
     std::vector<std::string> local;
     std::vector<std::string>& out = problems != nullptr ? *problems : local;
 
-    const Json document = Json::parse(data.begin(), data.end(), nullptr, /*allow_exceptions=*/false);
+    const LevelJson document = LevelJson::parse(data.begin(), data.end(), nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) {
         out.push_back("the document is not valid JSON");
         return std::nullopt;
@@ -198,7 +198,7 @@ std::optional<std::vector<IMap>> MapFactory::GetListMap(std::string_view data, s
     std::vector<IMap> maps;
     maps.reserve(document.size());
     for (size_t i = 0; i < document.size(); ++i) {
-        const Json& element = document[i];
+        const LevelJson& element = document[i];
         if (!element.is_object()) {
             out.push_back(fmt::format("element {} is not a map record", i));
             return std::nullopt;
