@@ -86,8 +86,13 @@ void InputSystem::BeginFrame() {
 
 void InputSystem::Reset() {
     State& state = GetState();
-    for (InputAction* action : std::vector<InputAction*>(state.actions)) {
-        if (action != nullptr) action->Disable();
+    // Quietly: the receivers of a test that ended may be gone already.
+    for (InputAction* action : state.actions) {
+        if (action == nullptr) continue;
+        action->enabled = false;
+        action->waitForRelease = false;
+        action->phase = InputActionPhase::Disabled;
+        action->value = glm::vec2(0.0f);
     }
     state.actions.clear();
     state.devices.Reset();

@@ -28,7 +28,7 @@ public:
     static void BeginFrame();
 
     static InputDevices& GetDevices();
-    // Forgets every device and enabled action (tests).
+    // Forgets every device and disables every action without raising cancels (tests).
     static void Reset();
 
 private:
