@@ -11,6 +11,7 @@ void IRewardSetting::LogMisuse(std::string_view what) {
 namespace {
 
 void ReadCommon(IRewardSetting& reward, const Json& e, AssetReader& rd) {
+    reward.Id = rd.ReadGuid(e, "Id");
     reward.Description = rd.ReadString(e, "Description");
     reward.amount = rd.ReadInt(e, "amount", 0);
     reward.sprite = rd.ReadString(e, "sprite");

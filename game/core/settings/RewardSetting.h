@@ -21,6 +21,7 @@ class IRewardSetting {
 public:
     virtual ~IRewardSetting() = default;
 
+    SerializableGuid Id;  // identity of the reward
     std::string Description;
     int amount = 0;       // how many of the item the reward gives
     std::string sprite;   // a picture (emoji); not read by the game
