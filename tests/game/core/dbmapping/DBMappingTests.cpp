@@ -5,6 +5,7 @@
 #include "game/core/save/DataManager.h"
 #include "game/core/settings/GameSettings.h"
 #include "game/economy/inventory/InventoryDB.h"
+#include "game/economy/inventory/ItemDataSO.h"
 #include "tests/support/ExpectLog.h"
 
 #include "engine/core/Clock.h"
@@ -192,6 +193,25 @@ TEST_F(DBMappingTest, CheckUnlockSlotRaisesTheBoosterRecord) {
     EXPECT_EQ(SaveLoadSystem::DataManager::boosterDB.BoosterSlotUnlock, 2);
     DBMapping::CheckUnlockSlot(2);
     EXPECT_EQ(SaveLoadSystem::DataManager::boosterDB.BoosterSlotUnlock, 2);
+}
+
+TEST_F(DBMappingTest, LevelRewardsResolveToTheirItemDefinitions) {
+    const ItemDataSO* gem = GameRewardSetting::GetItemDataSO({RewardType::Currency, "Gem", 5});
+    ASSERT_NE(dynamic_cast<const CurrencyItemDataSO*>(gem), nullptr);
+    EXPECT_NE(dynamic_cast<const ChestItemDataSO*>(GameRewardSetting::GetItemDataSO({RewardType::Chest, "Epic", 1})), nullptr);
+    EXPECT_NE(dynamic_cast<const CharacterItemDataSO*>(GameRewardSetting::GetItemDataSO({RewardType::Character, "Kappo4", 1})), nullptr);
+    EXPECT_EQ(GameRewardSetting::GetItemDataSO({RewardType::EventItem, "None", 1}), nullptr);
+    BoosterRewardSetting booster;
+    booster.boosterType = BoosterItemType::Pumpshole;
+    EXPECT_NE(dynamic_cast<const BoosterItemDataSO*>(booster.GetItemDataSO()), nullptr);
+    testing_support::ExpectLog log(engine::LogLevel::Error, "Can't find List");
+    EXPECT_EQ(GameRewardSetting::GetItemDataSO({RewardType::Booster, "99", 1}), nullptr);
+}
+
+TEST(GameRewardSettingWithoutStore, ItemLookupsLogAndGiveNothing) {
+    DBStore::SetCurrent(nullptr);
+    testing_support::ExpectLog log(engine::LogLevel::Error, "Can't find data inventory SO");
+    EXPECT_EQ(GameRewardSetting::GetItemDataSO({RewardType::Currency, "Gem", 5}), nullptr);
 }
 
 }  // namespace
