@@ -22,7 +22,7 @@ DBStore* Store() { return DBStore::Current(); }
 
 DBStore* RequireStore(std::string_view what) {
     DBStore* store = Store();
-    if (store == nullptr) engine::Debug::LogErrorFormat("Can't find DBController: {} is not done", what);
+    if (store == nullptr) engine::Debug::LogErrorFormat("Can't find DBController for {}", what);
     return store;
 }
 
