@@ -30,7 +30,7 @@ std::optional<nlohmann::json> CatalogueReader::ReadText(std::string_view text) {
 
 void CatalogueReader::Problem(std::string_view where, std::string_view what) {
     std::string message = file + ": " + std::string(where) + " " + std::string(what);
-    engine::Debug::LogErrorFormat("Error: {}", message);
+    if (log) engine::Debug::LogErrorFormat("Error: {}", message);
     problems.push_back(std::move(message));
 }
 

@@ -17,7 +17,8 @@ namespace kuvo {
 
 class CatalogueReader {
 public:
-    explicit CatalogueReader(std::string fileName) : file(std::move(fileName)) {}
+    explicit CatalogueReader(std::string fileName, bool logProblems = true)
+        : file(std::move(fileName)), log(logProblems) {}
 
     // Parses the file at `path`; nothing (after an error) when it is missing or not JSON.
     std::optional<nlohmann::json> ReadFile(const std::string& path);
@@ -62,6 +63,7 @@ public:
 
 private:
     std::string file;
+    bool log = true;
     std::vector<std::string> problems;
 };
 

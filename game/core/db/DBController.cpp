@@ -4,8 +4,9 @@
 
 namespace kuvo {
 
-void DBController::OnSingletonAwake() {
-    PersistentSingleton<DBController>::OnSingletonAwake();
+void DBController::Awake() {
+    Singleton::Awake();
+    if (IsDuplicate()) return;   // the first data store keeps the records; this one only goes
     if (catalogues.mapScrollingDataSO == nullptr && catalogues.inventoryDataSO == nullptr &&
         catalogues.dailyRewardDataSO == nullptr && catalogues.missionDataSO == nullptr) {
         ownCatalogues = std::make_unique<DataStoreCatalogues>();
@@ -16,8 +17,8 @@ void DBController::OnSingletonAwake() {
     store->Initializing();
 }
 
-void DBController::OnSingletonDestroy() {
-    // The store unregisters itself as it goes.
+void DBController::OnDestroy() {
+    // The store unregisters itself as it goes; a duplicate never had one.
     store.reset();
 }
 

@@ -4,16 +4,21 @@
 // runs the whole start-up synchronously, so everything that wakes later, or runs on a later
 // frame, finds the records loaded. It survives scene loads; a second one destroys itself
 // without touching the records.
-#include "engine/core/SingletonBehaviour.h"
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/core/db/DBStore.h"
+#include "game/core/singleton/Singleton.h"
 
 #include <memory>
 
 namespace kuvo {
 
-class DBController final : public engine::PersistentSingleton<DBController> {
+class DBController final : public Singleton<DBController> {
 public:
+    DBController() { dontDestroyOnLoad = true; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
     // Authored catalogue references; set before the component wakes (they must outlive it).
     void SetCatalogues(const DBStore::Catalogues& authored) { catalogues = authored; }
 
@@ -40,10 +45,6 @@ public:
     void CheckLoginNewDayDailyReward() { store->CheckLoginNewDayDailyReward(); }
     void CheckLoginNewDayMission() { store->CheckLoginNewDayMission(); }
     void ResetDailyMission() { store->ResetDailyMission(); }
-
-protected:
-    void OnSingletonAwake() override;
-    void OnSingletonDestroy() override;
 
 private:
     DBStore::Catalogues catalogues;

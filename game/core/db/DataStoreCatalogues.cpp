@@ -5,6 +5,7 @@
 #include "game/missions/MissionCatalogue.h"
 
 #include "engine/core/Debug.h"
+#include "game/core/content/ContentValidator.h"
 
 #include <fmt/format.h>
 
@@ -28,31 +29,40 @@ int SubtypeNumber(const ItemDataSO& item, InventoryType kind) {
     }
 }
 
-template <typename Read> void ReadOne(const std::string& dir, const char* file, std::vector<std::string>& problems, Read read) {
-    CatalogueReader reader(file);
+template <typename Read>
+void ReadOne(const std::string& dir, const char* file, bool log, std::vector<std::string>& problems, Read read) {
+    CatalogueReader reader(file, log);
     if (auto root = reader.ReadFile(dir + "/" + file)) read(*root, reader);
     problems.insert(problems.end(), reader.Problems().begin(), reader.Problems().end());
 }
 
 }  // namespace
 
-void LoadDataStoreCatalogues(const std::string& contentDir, DataStoreCatalogues& out) {
+void LoadDataStoreCatalogues(const std::string& contentDir, DataStoreCatalogues& out, bool logProblems) {
     out.problems.clear();
     // Items first: the other catalogues name their prizes by item.
-    ReadOne(contentDir, "items.json", out.problems,
+    ReadOne(contentDir, "items.json", logProblems, out.problems,
             [&](const nlohmann::json& root, CatalogueReader& r) { ReadInventoryCatalogue(root, r, out.inventoryDataSO); });
-    ReadOne(contentDir, "missions.json", out.problems, [&](const nlohmann::json& root, CatalogueReader& r) {
+    ReadOne(contentDir, "missions.json", logProblems, out.problems, [&](const nlohmann::json& root, CatalogueReader& r) {
         ReadMissionCatalogue(root, r, out.inventoryDataSO, out.missionDataSO);
     });
-    ReadOne(contentDir, "daily_reward.json", out.problems, [&](const nlohmann::json& root, CatalogueReader& r) {
+    ReadOne(contentDir, "daily_reward.json", logProblems, out.problems, [&](const nlohmann::json& root, CatalogueReader& r) {
         ReadDailyRewardCatalogue(root, r, out.inventoryDataSO, out.dailyRewardDataSO);
     });
-    ReadOne(contentDir, "level_map.json", out.problems,
+    ReadOne(contentDir, "level_map.json", logProblems, out.problems,
             [&](const nlohmann::json& root, CatalogueReader& r) { ReadMapScrollingCatalogue(root, r, out.mapScrollingDataSO); });
     for (std::string& problem : ValidateDataStoreCatalogues(out)) {
-        engine::Debug::LogErrorFormat("Error: {}", problem);
+        if (logProblems) engine::Debug::LogErrorFormat("Error: {}", problem);
         out.problems.push_back(std::move(problem));
     }
+}
+
+void AddDataStoreChecks(ContentValidator& validator) {
+    validator.AddCheck("data store", [](const std::filesystem::path& dir) {
+        DataStoreCatalogues catalogues;
+        LoadDataStoreCatalogues(dir.string(), catalogues, false);
+        return catalogues.problems;
+    });
 }
 
 std::vector<std::string> ValidateDataStoreCatalogues(const DataStoreCatalogues& c) {

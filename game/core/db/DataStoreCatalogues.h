@@ -26,8 +26,12 @@ struct DataStoreCatalogues {
 // mission types listed twice, empty map pages. One text per problem; empty when sound.
 std::vector<std::string> ValidateDataStoreCatalogues(const DataStoreCatalogues& catalogues);
 
-// Reads the four files from `contentDir`, then validates them. A missing or broken file gives an empty catalogue
-// of that kind, with the problem logged and listed.
-void LoadDataStoreCatalogues(const std::string& contentDir, DataStoreCatalogues& out);
+// Reads the four files from `contentDir`, then validates them. A missing or broken file gives
+// an empty catalogue of that kind, with the problem listed (and logged unless `logProblems` is off).
+void LoadDataStoreCatalogues(const std::string& contentDir, DataStoreCatalogues& out, bool logProblems = true);
+
+class ContentValidator;
+// Adds the check "data store" (items, missions, daily reward, level map) to the content validator.
+void AddDataStoreChecks(ContentValidator& validator);
 
 }  // namespace kuvo

@@ -1,6 +1,7 @@
 #include "game/economy/inventory/InventoryDB.h"
 
 #include "engine/core/Debug.h"
+#include "game/core/GameConfig.h"
 #include "game/core/db/DBStore.h"
 
 #include <type_traits>
@@ -10,8 +11,6 @@ namespace kuvo {
 using engine::Debug;
 
 namespace {
-
-constexpr float TIME_NEXT_ENERGY_SECONDS = 300.0f;   // seconds per energy point at first run
 
 // Builds a record entry of kind T for one catalogue item, Amount 0 (as a lookup creates it).
 template <typename T> T MakeEntry(const ItemDataSO& item) {
@@ -217,7 +216,7 @@ InventoryDB BuildFirstRunInventory(const InventoryDataSO& catalogue, int64_t now
             if constexpr (std::is_same_v<T, CurrencyItemDB>) {
                 if (entry.CurrencyType == CurrencyItemType::Energy) {
                     entry.Amount = 5;
-                    entry.ElapsedRecoveryTime = TIME_NEXT_ENERGY_SECONDS;
+                    entry.ElapsedRecoveryTime = GameConfig::TIME_NEXT_ENERGY;
                     entry.LastRecoveryTick = nowTicks;
                 }
             }

@@ -1,4 +1,5 @@
 #include "game/core/db/DataStoreCatalogues.h"
+#include "game/core/content/ContentValidator.h"
 
 #include "tests/game/core/db/DBTestSupport.h"
 
@@ -47,6 +48,20 @@ TEST(CatalogueValidation, UnreadableFilesLeaveEmptyCataloguesAndSayWhy) {
     EXPECT_TRUE(c.inventoryDataSO.LstInventory.empty());
     EXPECT_TRUE(Mentions(c.problems, "items.json: file can't be opened"));
     EXPECT_TRUE(Mentions(c.problems, "no Vorla character"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatalogueValidation, ContentValidatorRunsTheDataStoreCheckOnTheShippedContent) {
+    ContentValidator validator;
+    AddDataStoreChecks(validator);
+    ASSERT_TRUE(validator.HasCheck("data store"));
+    const std::vector<ContentProblem> problems = validator.Run(GAME_CONTENT_DIR);
+    EXPECT_TRUE(problems.empty()) << problems.front().Message;
+    const std::vector<ContentProblem> missing = validator.Run("/nonexistent-content-folder");
+    EXPECT_FALSE(missing.empty());
 }
 
 }  // namespace
