@@ -1,0 +1,50 @@
+#include "engine/ui/LayoutElement.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+template <typename Getter> float Merge(const RectTransform& rect, Getter get, float fallback) {
+    float best = fallback;
+    int bestPriority = -1000000;
+    for (const auto& component : rect.GetGameObject().GetAllComponents()) {
+        const auto* element = dynamic_cast<const ILayoutElement*>(component.get());
+        if (element == nullptr || !component->IsEnabled()) continue;
+        const float value = get(*element);
+        if (!(value >= 0.0f)) continue;   // no opinion (or NaN)
+        const int priority = element->GetLayoutPriority();
+        if (priority > bestPriority) {
+            best = value;
+            bestPriority = priority;
+        } else if (priority == bestPriority) {
+            best = std::max(best, value);
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
+    return Merge(rect, [axis](const ILayoutElement& e) { return e.GetMinSize(axis); }, 0.0f);
+}
+
+float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
+    const float preferred = Merge(rect, [axis](const ILayoutElement& e) { return e.GetPreferredSize(axis); }, 0.0f);
+    return std::max(GetMinSize(rect, axis), preferred);
+}
+
+float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
+    return Merge(rect, [axis](const ILayoutElement& e) { return e.GetFlexibleSize(axis); }, 0.0f);
+}
+
+bool LayoutUtility::TakesPartInLayout(const RectTransform& rect) {
+    const auto* element = rect.GetGameObject().GetComponent<LayoutElement>();
+    return element == nullptr || !element->IsEnabled() || !element->ignoreLayout;
+}
+
+}  // namespace engine
