@@ -111,7 +111,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* view = FindViewRect();
     RectTransform* body = content.Resolve();
     if (view == nullptr || body == nullptr) return;
-    if (!RectTransform::ScreenPointToLocalPointInRectangle(*view, e.position, e.pressEventCamera, pointerStartLocal)) return;
+    // From the press, not from where the drag threshold was passed: the content stays under the finger.
+    if (!RectTransform::ScreenPointToLocalPointInRectangle(*view, e.pressPosition, e.pressEventCamera, pointerStartLocal)) return;
     contentStartPosition = body->GetAnchoredPosition();
     dragging = true;
 }
