@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 
@@ -238,6 +239,13 @@ bool EventSystem::HandleSdlEvent(const SDL_Event& event) {
     case SDL_KEYDOWN: InjectKey(static_cast<int>(event.key.keysym.sym)); return true;
     default: return false;
     }
+}
+
+void EventSystem::InstallSdlFeed() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Window::AddEventListener([](const SDL_Event& event) { HandleSdlEvent(event); });
 }
 
 void EventSystem::ProcessEvents() {

@@ -33,6 +33,10 @@ public:
     // Turns an SDL mouse, touch, wheel, text or key event into the matching injection; mouse
     // events that SDL makes up from touches are dropped. False when the event is not one of them.
     static bool HandleSdlEvent(const SDL_Event& event);
+    // Listens to the window's event pump (once; later calls do nothing), so that the canvases
+    // get the mouse, touches, wheel, text and keys without anyone forwarding them. The first
+    // canvas installs it.
+    static void InstallSdlFeed();
 
     // Dispatches everything queued, in order (the Input stage calls it).
     static void ProcessEvents();

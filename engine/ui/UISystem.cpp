@@ -134,6 +134,7 @@ bool installed = false;
 void UISystem::EnsureInstalled() {
     if (installed) return;
     installed = true;
+    EventSystem::InstallSdlFeed();
     Application::AddHook(FrameStage::Input, INPUT_HOOK_ORDER, [] {
         UpdateCanvases();
         EventSystem::ProcessEvents();

@@ -5,6 +5,8 @@
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UIFixture.h"
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -207,6 +209,36 @@ TEST_F(PointerEvents, AClickHandlerThatDestroysItsButtonIsSafe) {
     Step();
     EXPECT_TRUE(EventSystem::RaycastAll({50.0f, 50.0f}).empty());
     Tap({50.0f, 50.0f});
+}
+
+TEST_F(PointerEvents, SdlMouseEventsBecomePointersAndTouchMadeMouseEventsAreDropped) {
+    Canvas& canvas = MakeCanvas();
+    Image& pad = MakeImage(canvas.GetTransform(), "Pad", {0, 500, 200, 100});
+    auto& probe = pad.GetGameObject().AddComponent<PointerProbe>();
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.which = SDL_TOUCH_MOUSEID;   // made up by SDL from a touch
+    event.button.x = 100;
+    event.button.y = 50;
+    EXPECT_FALSE(EventSystem::HandleSdlEvent(event));
+    Step();
+    EXPECT_TRUE(probe.log.empty());
+
+    event.button.which = 0;
+    EXPECT_TRUE(EventSystem::HandleSdlEvent(event));
+    Step();
+    ASSERT_EQ(probe.log, std::vector<std::string>{"down"});
+    EXPECT_EQ(probe.last.position, glm::vec2(100.0f, 550.0f)) << "SDL's y runs down, the canvas's up";
+    EXPECT_EQ(probe.last.pointerId, EventSystem::MOUSE_POINTER_ID);
+
+    SDL_Event finger{};
+    finger.type = SDL_FINGERUP;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    finger.tfinger.fingerId = 2;
+    EXPECT_TRUE(EventSystem::HandleSdlEvent(finger));
+    EventSystem::Reset();
 }
 
 }  // namespace engine::test
