@@ -124,11 +124,14 @@ RectTransform* RectTransform::GetParentRect() const { return dynamic_cast<RectTr
 
 bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rect, glm::vec2 screenPoint,
                                                        const Camera* /*camera*/, glm::vec2& outLocal) {
-    const glm::mat4 m = rect.GetLocalToWorldMatrix();
-    // A rectangle scaled to nothing in x or y has no local point for a screen point.
-    const float det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
-    if (!(std::abs(det) > 1e-12f) || !std::isfinite(det)) return false;
-    const glm::vec4 local = glm::inverse(m) * glm::vec4(screenPoint, m[3][2], 1.0f);
+    // A rectangle scaled to nothing in x or y (itself or a parent) has no local point.
+    for (const Transform* t = &rect; t != nullptr; t = t->GetParent()) {
+        const glm::vec3 s = t->GetLocalScale();
+        if (!(std::abs(s.x) > 1e-9f) || !(std::abs(s.y) > 1e-9f) || !std::isfinite(s.x) || !std::isfinite(s.y)) return false;
+    }
+    // Canvases are flat: the point is taken at the rectangle's own depth.
+    const glm::vec3 world(screenPoint, rect.GetPosition().z);
+    const glm::vec3 local = rect.InverseTransformPoint(world);
     if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;
     outLocal = {local.x, local.y};
     return true;

@@ -221,15 +221,26 @@ void Text::Draw(CanvasRenderer& renderer, float alpha) {
 
 float Text::GetPreferredSize(int axis) const {
     if (text.empty()) return 0.0f;
-    const std::vector<TextRun> runs = BuildRuns(1.0f);
-    TextSettings settings = MakeSettings();
-    if (axis == 0) {
-        settings.Wrap = false;
-        return MeasureText(runs, settings).x;
-    }
     const RectTransform* rect = GetRectTransform();
-    const float width = rect != nullptr ? rect->GetRect().Width : 0.0f;
-    return MeasureText(runs, settings, wrap ? width : 0.0f).y;
+    const float width = rect != nullptr && wrap ? rect->GetRect().Width : 0.0f;
+    const float flags = static_cast<float>(static_cast<int>(alignment) | (wrap ? 16 : 0) | (supportRichText ? 32 : 0)
+                                           | (static_cast<int>(fontStyle) << 6)) + lineSpacing * 1024.0f;
+    if (measuredText != text || measuredKey[0] != fontSize || measuredKey[2] != flags) {
+        measuredText = text;
+        measuredKey[0] = fontSize;
+        measuredKey[2] = flags;
+        TextSettings settings = MakeSettings();
+        settings.Wrap = false;
+        measured.x = MeasureText(BuildRuns(1.0f), settings).x;
+        measuredHeightValid = false;
+    }
+    if (axis == 0) return measured.x;
+    if (!measuredHeightValid || measuredKey[1] != width) {
+        measuredKey[1] = width;
+        measured.y = MeasureText(BuildRuns(1.0f), MakeSettings(), width).y;
+        measuredHeightValid = true;
+    }
+    return measured.y;
 }
 
 }  // namespace engine

@@ -55,6 +55,11 @@ private:
     float layoutFontSize = -1.0f;
     Color layoutColor{-1.0f};
     int layoutFlags = -1;
+    // Cache of the preferred sizes: measuring runs every frame while a layout group asks.
+    mutable std::string measuredText;
+    mutable float measuredKey[3] = {-1.0f, -1.0f, -1.0f};   // font size, width, flags
+    mutable glm::vec2 measured{0.0f};
+    mutable bool measuredHeightValid = false;
 };
 
 }  // namespace engine
