@@ -5,7 +5,7 @@
 // as a phone canvas does. Canvases draw and take pointer events in ascending sortingOrder
 // (equal orders: the one enabled first draws first). A canvas nested in another draws with
 // its parent unless overrideSorting is set.
-#include "engine/core/Component.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/core/Object.h"
 
 #include <glm/glm.hpp>
@@ -16,8 +16,9 @@ namespace engine {
 
 class RectTransform;
 
-class Canvas final : public Component {
+class Canvas final : public UIBehaviour {
 public:
+    UIKind GetUIKind() const override { return UIKind::Canvas; }
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     int sortingOrder = 0;

@@ -16,8 +16,9 @@ CanvasGroup::Effect CanvasGroup::Combined(const GameObject& object) {
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent()) {
         bool stop = false;
         for (const auto& component : t->GetGameObject().GetAllComponents()) {
-            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-            if (group == nullptr || !group->IsEnabled()) continue;
+            const UIBehaviour* ui = AsUIBehaviour(component.get());
+            if (ui == nullptr || ui->GetUIKind() != UIKind::CanvasGroup || !ui->IsEnabled()) continue;
+            const auto* group = static_cast<const CanvasGroup*>(ui);
             effect.Alpha *= group->alpha;
             effect.Interactable = effect.Interactable && group->interactable;
             effect.BlocksRaycasts = effect.BlocksRaycasts && group->blocksRaycasts;

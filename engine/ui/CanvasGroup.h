@@ -2,12 +2,13 @@
 // Fades and gates a whole subtree: alpha multiplies every graphic below; interactable off
 // disables the selectables below; blocksRaycasts off lets pointer events through the graphics
 // below. Groups nest (multiplying alpha, and-ing the flags) unless ignoreParentGroups is set.
-#include "engine/core/Component.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
-class CanvasGroup final : public Component {
+class CanvasGroup final : public UIBehaviour {
 public:
+    UIKind GetUIKind() const override { return UIKind::CanvasGroup; }
     float GetAlpha() const { return alpha; }
     void SetAlpha(float value);   // clamped to [0, 1]
     bool interactable = true;

@@ -1,7 +1,7 @@
 #pragma once
 // Base of everything a canvas draws (images, texts, the dimming layer). It draws into its
 // RectTransform's rectangle, and takes pointer events there when raycastTarget is on.
-#include "engine/core/Component.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/render/Color.h"
 #include "engine/render/Rect.h"
 
@@ -13,8 +13,9 @@ class CanvasRenderer;
 class RectTransform;
 class Canvas;
 
-class Graphic : public Component {
+class Graphic : public UIBehaviour {
 public:
+    UIKind GetUIKind() const override { return UIKind::Graphic; }
     bool raycastTarget = true;
 
     const Color& GetColor() const { return color; }

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -31,8 +32,8 @@ ImageDraw Image::MakeDraw(const Rect& area, float alpha, float canvasScale) cons
 void Image::Draw(CanvasRenderer& renderer, float alpha) {
     const RectTransform* rect = GetRectTransform();
     if (rect == nullptr) return;
-    const Canvas* canvas = FindCanvas();
-    const ImageDraw draw = MakeDraw(rect->GetWorldRect(), alpha, canvas != nullptr ? canvas->GetScaleFactor() : 1.0f);
+    // Canvas units to screen pixels: the canvas's scale times any scaling in between.
+    const ImageDraw draw = MakeDraw(rect->GetWorldRect(), alpha, std::abs(rect->GetLossyScale().x));
     if (draw.Tint.a <= 0.0f || draw.Area.IsEmpty()) return;
     renderer.DrawImage(draw);
 }

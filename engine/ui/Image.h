@@ -42,6 +42,8 @@ public:
     float GetFlexibleSize(int) const override { return -1.0f; }
 
     // The request the canvas backend gets for a rectangle in screen pixels.
+    ILayoutElement* AsLayoutElement() override { return this; }
+
     ImageDraw MakeDraw(const Rect& area, float alpha, float canvasScale) const;
 
 private:

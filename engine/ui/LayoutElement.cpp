@@ -12,7 +12,8 @@ template <typename Getter> float Merge(const RectTransform& rect, Getter get, fl
     float best = fallback;
     int bestPriority = -1000000;
     for (const auto& component : rect.GetGameObject().GetAllComponents()) {
-        const auto* element = dynamic_cast<const ILayoutElement*>(component.get());
+        UIBehaviour* ui = AsUIBehaviour(component.get());
+        const ILayoutElement* element = ui != nullptr ? ui->AsLayoutElement() : nullptr;
         if (element == nullptr || !component->IsEnabled()) continue;
         const float value = get(*element);
         if (!(value >= 0.0f)) continue;   // no opinion (or NaN)
@@ -43,8 +44,12 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 }
 
 bool LayoutUtility::TakesPartInLayout(const RectTransform& rect) {
-    const auto* element = rect.GetGameObject().GetComponent<LayoutElement>();
-    return element == nullptr || !element->IsEnabled() || !element->ignoreLayout;
+    for (const auto& component : rect.GetGameObject().GetAllComponents()) {
+        UIBehaviour* ui = AsUIBehaviour(component.get());
+        if (ui == nullptr || ui->GetUIKind() != UIKind::LayoutElement || !ui->IsEnabled()) continue;
+        if (static_cast<const LayoutElement*>(ui)->ignoreLayout) return false;
+    }
+    return true;
 }
 
 }  // namespace engine

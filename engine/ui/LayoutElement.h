@@ -3,7 +3,7 @@
 // (0 horizontal, 1 vertical; negative = no opinion). Several providers on one object are
 // merged by LayoutUtility: the highest priority wins, ties take the largest value.
 // LayoutElement lets authors override the sizes (or leave the object out of layouts).
-#include "engine/core/Component.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
@@ -20,8 +20,10 @@ public:
     virtual int GetLayoutPriority() const { return 0; }
 };
 
-class LayoutElement final : public Component, public ILayoutElement {
+class LayoutElement final : public UIBehaviour, public ILayoutElement {
 public:
+    UIKind GetUIKind() const override { return UIKind::LayoutElement; }
+    ILayoutElement* AsLayoutElement() override { return this; }
     bool ignoreLayout = false;
     float minWidth = -1.0f;
     float minHeight = -1.0f;

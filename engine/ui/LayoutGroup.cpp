@@ -250,30 +250,28 @@ void Collect(GameObject& object, std::vector<GameObject*>& out) {
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     std::vector<GameObject*> objects;
     Collect(root.GetGameObject(), objects);
-    bool any = false;
+    // One look at each component: what provides sizes, what places and what sizes itself.
+    std::vector<ILayoutElement*> elements;
+    std::vector<UIBehaviour*> controllers;   // fitters and groups, in hierarchy order
     for (GameObject* object : objects) {
+        const size_t firstController = controllers.size();
         for (const auto& component : object->GetAllComponents()) {
-            if (!component->IsEnabled()) continue;
-            if (dynamic_cast<LayoutGroup*>(component.get()) != nullptr || dynamic_cast<ContentSizeFitter*>(component.get()) != nullptr) any = true;
+            UIBehaviour* ui = AsUIBehaviour(component.get());
+            if (ui == nullptr || !ui->IsEnabled()) continue;
+            if (ILayoutElement* element = ui->AsLayoutElement()) elements.push_back(element);
+            const UIKind kind = ui->GetUIKind();
+            // An object sizes itself (fitter) before its group places its children.
+            if (kind == UIKind::ContentSizeFitter) controllers.insert(controllers.begin() + static_cast<std::ptrdiff_t>(firstController), ui);
+            else if (kind == UIKind::LayoutGroup) controllers.push_back(ui);
         }
     }
-    if (!any) return;
+    if (controllers.empty()) return;
     for (int axis = 0; axis < 2; ++axis) {
         // Sizes bottom-up: children before the groups that add them up.
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-            for (const auto& component : (*it)->GetAllComponents()) {
-                if (!component->IsEnabled()) continue;
-                if (auto* element = dynamic_cast<ILayoutElement*>(component.get())) element->CalculateLayoutInput(axis);
-            }
-        }
-        // Placing top-down: an object sizes itself (fitter) before its group places its children.
-        for (GameObject* object : objects) {
-            for (const auto& component : object->GetAllComponents()) {
-                if (auto* fitter = dynamic_cast<ContentSizeFitter*>(component.get()); fitter != nullptr && fitter->IsEnabled()) fitter->SetLayout(axis);
-            }
-            for (const auto& component : object->GetAllComponents()) {
-                if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group != nullptr && group->IsEnabled()) group->SetLayout(axis);
-            }
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) (*it)->CalculateLayoutInput(axis);
+        for (UIBehaviour* controller : controllers) {
+            if (controller->GetUIKind() == UIKind::ContentSizeFitter) static_cast<ContentSizeFitter*>(controller)->SetLayout(axis);
+            else static_cast<LayoutGroup*>(controller)->SetLayout(axis);
         }
     }
 }

@@ -4,7 +4,7 @@
 // children's sizes, and grids of fixed cells. A group is also a layout element: its minimum
 // and preferred sizes are what its children need, so groups nest and content-size fitters
 // can size a group's object to its content. LayoutRebuilder runs them.
-#include "engine/core/Component.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/LayoutElement.h"
 
@@ -25,8 +25,10 @@ struct RectOffset {
     float Vertical() const { return top + bottom; }
 };
 
-class LayoutGroup : public Component, public ILayoutElement {
+class LayoutGroup : public UIBehaviour, public ILayoutElement {
 public:
+    UIKind GetUIKind() const override { return UIKind::LayoutGroup; }
+    ILayoutElement* AsLayoutElement() override { return this; }
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -103,8 +105,9 @@ private:
 };
 
 // Sizes its own rectangle to its minimum or preferred size (from the layout elements on it).
-class ContentSizeFitter final : public Component {
+class ContentSizeFitter final : public UIBehaviour {
 public:
+    UIKind GetUIKind() const override { return UIKind::ContentSizeFitter; }
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

@@ -98,9 +98,13 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     Refresh();
 }
 
-Rect RectTransform::GetRect() const {
-    const glm::vec2 size = ParentSize() * (anchorMax - anchorMin) + sizeDelta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+Rect RectTransform::GetRect() const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+
+glm::vec2 RectTransform::ComputeSize() const { return ParentSize() * (anchorMax - anchorMin) + sizeDelta; }
+
+void RectTransform::TrackParent() {
+    lastParent = GetParent();
+    parentRect = dynamic_cast<RectTransform*>(GetParent());
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
@@ -120,7 +124,7 @@ Rect RectTransform::GetWorldRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-RectTransform* RectTransform::GetParentRect() const { return dynamic_cast<RectTransform*>(GetParent()); }
+RectTransform* RectTransform::GetParentRect() const { return GetParent() == lastParent ? parentRect : dynamic_cast<RectTransform*>(GetParent()); }
 
 bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rect, glm::vec2 screenPoint,
                                                        const Camera* /*camera*/, glm::vec2& outLocal) {
@@ -169,15 +173,15 @@ glm::vec2 RectTransform::AnchorReference() const {
 void RectTransform::ApplyLocalPosition() {
     const glm::vec2 local = AnchorReference() + anchoredPosition;
     lastAppliedLocal = local;
-    lastParent = GetParent();
     applying = true;
     SetLocalPosition(glm::vec3(local, GetLocalPosition().z));
     applying = false;
 }
 
 void RectTransform::Refresh() {
+    if (GetParent() != lastParent) TrackParent();
+    size = ComputeSize();
     ApplyLocalPosition();
-    const glm::vec2 size = GetRect().Size();
     if (SameVec(size, lastSize)) return;
     lastSize = size;
     NotifyResized();
@@ -204,8 +208,10 @@ void RectTransform::OnTransformChanged() {
     // Someone moved the object directly (or re-parenting kept its world place): the anchored
     // position follows, so layout keeps the new place.
     const bool moved = !SameVec(local, lastAppliedLocal);
+    const bool reparented = GetParent() != lastParent;
+    if (reparented) TrackParent();
     if (moved) anchoredPosition = local - AnchorReference();
-    if (GetParent() != lastParent) {
+    if (reparented) {
         lastSize = glm::vec2(-1.0f);
         Refresh();
     } else if (moved) {

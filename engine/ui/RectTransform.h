@@ -80,6 +80,8 @@ protected:
 
 private:
     glm::vec2 AnchorReference() const;   // in the parent's local space
+    glm::vec2 ComputeSize() const;
+    void TrackParent();
     glm::vec2 ParentSize() const;
     void ApplyLocalPosition();
     void NotifyResized();
@@ -90,6 +92,10 @@ private:
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f};
     glm::vec2 lastSize{-1.0f};
+    // The laid-out size, kept up to date by Refresh (every change of ours or of the parent's
+    // size goes through it), so reading a rectangle doesn't climb the whole parent chain.
+    glm::vec2 size{100.0f};
+    RectTransform* parentRect = nullptr;   // the parent when it is a canvas object; follows SetParent
     glm::vec2 lastAppliedLocal{0.0f};
     const Transform* lastParent = nullptr;
     bool applying = false;

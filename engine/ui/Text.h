@@ -40,6 +40,7 @@ public:
     // The layout drawn last (screen pixels, relative to the rectangle's bottom-left corner).
     const TextLayout& GetLastLayout() const { return layout; }
 
+    ILayoutElement* AsLayoutElement() override { return this; }
     float GetMinSize(int) const override { return 0.0f; }
     // Width: the unwrapped text's width; height: the text's height wrapped at the current width.
     float GetPreferredSize(int axis) const override;

@@ -63,32 +63,49 @@ public:
 private:
     void Visit(GameObject& object, WalkState state, bool isRoot) {
         if (!object.IsActiveSelf()) return;
-        if (!isRoot) {
-            if (const Canvas* nested = object.GetComponent<Canvas>(); nested != nullptr && nested->IsEnabled() && nested->overrideSorting) return;
-        }
         bool pushed = false;
+        Graphic* graphics[4];
+        int graphicCount = 0;
+        std::vector<Graphic*> moreGraphics;   // rare: more than four graphics on one object
         for (const auto& component : object.GetAllComponents()) {
-            if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get()); group != nullptr && group->IsEnabled()) {
+            UIBehaviour* ui = AsUIBehaviour(component.get());
+            if (ui == nullptr || !ui->IsEnabled()) continue;
+            switch (ui->GetUIKind()) {
+            case UIKind::Canvas:
+                // A nested canvas that sorts on its own is drawn by its own walk.
+                if (!isRoot && static_cast<Canvas*>(ui)->overrideSorting) {
+                    if (pushed) OnPopClip();
+                    return;
+                }
+                break;
+            case UIKind::CanvasGroup: {
+                const auto* group = static_cast<const CanvasGroup*>(ui);
                 if (group->ignoreParentGroups) {
                     state.Alpha = 1.0f;
                     state.BlocksRaycasts = true;
                 }
                 state.Alpha *= group->GetAlpha();
                 state.BlocksRaycasts = state.BlocksRaycasts && group->blocksRaycasts;
-            } else if (const auto* mask = dynamic_cast<const RectMask2D*>(component.get()); mask != nullptr && mask->IsEnabled()) {
+                break;
+            }
+            case UIKind::RectMask:
                 if (const auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform())) {
                     const Rect area = rect->GetWorldRect();
                     state.Clip = state.Clip ? Rect::Intersect(*state.Clip, area) : area;
+                    if (pushed) OnPopClip();
                     OnPushClip(*state.Clip);
                     pushed = true;
                 }
+                break;
+            case UIKind::Graphic:
+                if (graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(ui);
+                else moreGraphics.push_back(static_cast<Graphic*>(ui));
+                break;
+            default: break;
             }
         }
-        for (const auto& component : object.GetAllComponents()) {
-            if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic != nullptr && graphic->IsEnabled()) {
-                OnGraphic(*graphic, state);
-            }
-        }
+        for (int i = 0; i < graphicCount; ++i) OnGraphic(*graphics[i], state);
+        for (Graphic* graphic : moreGraphics) OnGraphic(*graphic, state);
         for (Transform* child : object.GetTransform().GetChildren()) Visit(child->GetGameObject(), state, false);
         if (pushed) OnPopClip();
     }
