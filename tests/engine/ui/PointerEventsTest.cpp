@@ -2,11 +2,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DimmingLayer.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UIFixture.h"
 
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,32 @@ TEST_F(PointerEvents, AClickHandlerThatDestroysItsButtonIsSafe) {
     Step();
     EXPECT_TRUE(EventSystem::RaycastAll({50.0f, 50.0f}).empty());
     Tap({50.0f, 50.0f});
+}
+
+TEST_F(PointerEvents, SliderFollowsPressesAndItsFillShowsTheValue) {
+    Canvas& canvas = MakeCanvas();
+    Image& track = MakeImage(canvas.GetTransform(), "Track", {100, 100, 200, 20});
+    Slider& slider = track.GetGameObject().AddComponent<Slider>();
+    GameObject& fill = GetScene().CreateUIObject("Fill", &track.GetTransform());
+    RectOf(fill).Stretch();
+    slider.fillRect = Handle<RectTransform>(&RectOf(fill));
+    slider.maxValue = 10.0f;
+    slider.wholeNumbers = true;
+    std::vector<float> heard;
+    slider.onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+    slider.SetValue(2.5f);
+    EXPECT_EQ(slider.GetValue(), 2.0f) << "whole numbers round half to even";
+    EXPECT_NEAR(RectOf(fill).GetWorldRect().Width, 40.0f, 0.01f);
+    Down({250.0f, 110.0f});
+    Move({290.0f, 110.0f});
+    Move({500.0f, 110.0f});
+    Up({500.0f, 110.0f});
+    Step();
+    EXPECT_EQ(heard, (std::vector<float>{2.0f, 8.0f, 10.0f}));
+    slider.SetValue(std::nanf(""));
+    EXPECT_EQ(slider.GetValue(), 10.0f);
+    slider.minValue = slider.maxValue = 3.0f;
+    EXPECT_EQ(slider.GetNormalizedValue(), 0.0f) << "an empty range divides by nothing";
 }
 
 TEST_F(PointerEvents, SdlMouseEventsBecomePointersAndTouchMadeMouseEventsAreDropped) {
