@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -63,16 +64,15 @@ template <typename Handler> GameObject* FindEventHandler(GameObject* start) {
 // Runs `call` on every enabled Handler of `object`; false when it has none.
 template <typename Handler, typename Call> bool ExecuteEvent(GameObject* object, Call call) {
     if (object == nullptr || !object->IsActiveInHierarchy()) return false;
-    std::vector<Handler*> handlers;
+    std::vector<std::pair<Handle<Component>, Handler*>> handlers;
     for (const auto& component : object->GetAllComponents()) {
         if (auto* handler = dynamic_cast<Handler*>(component.get()); handler != nullptr && component->IsEnabled()) {
-            handlers.push_back(handler);
+            handlers.emplace_back(Handle<Component>(component.get()), handler);
         }
     }
-    // Handlers may destroy or disable their object; each is checked again before its call.
-    const Handle<GameObject> alive(object);
-    for (Handler* handler : handlers) {
-        if (alive == nullptr) break;
+    // A handler may destroy its object or the other handlers: each is checked before its call.
+    for (const auto& [alive, handler] : handlers) {
+        if (alive == nullptr) continue;
         call(*handler);
     }
     return !handlers.empty();

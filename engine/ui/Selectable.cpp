@@ -8,11 +8,12 @@
 namespace engine {
 
 void Selectable::Awake() {
-    if (targetGraphic == nullptr) targetGraphic = Handle<Graphic>(GetGameObject().GetComponent<Graphic>());
+    if (!targetAssigned) targetGraphic = Handle<Graphic>(GetGameObject().GetComponent<Graphic>());
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
     targetGraphic = Handle<Graphic>(graphic);
+    targetAssigned = true;
     normalSprite.reset();
     lookApplied = false;
     ApplyLook();
@@ -57,6 +58,11 @@ void Selectable::LateUpdate() {
 
 void Selectable::ApplyLook() {
     const SelectionState state = GetSelectionState();
+    // Without a target set, the control tints the graphic on its own object (added before or after it).
+    if (!targetAssigned && targetGraphic == nullptr) {
+        targetGraphic = Handle<Graphic>(GetGameObject().GetComponent<Graphic>());
+        lookApplied = false;
+    }
     Graphic* graphic = targetGraphic.Resolve();
     if (graphic == nullptr || (lookApplied && state == shown)) {
         shown = state;

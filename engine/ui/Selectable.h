@@ -62,6 +62,7 @@ private:
     bool pressed = false;
     SelectionState shown = SelectionState::Normal;
     bool lookApplied = false;
+    bool targetAssigned = false;   // SetTargetGraphic was called (null included: no look at all)
 };
 
 }  // namespace engine
