@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UIFixture.h"
 
 #include <cmath>
@@ -147,6 +148,27 @@ TEST_F(LayoutGroups, ContentSizeFitterGrowsWithItsChildren) {
     Rebuild();
     EXPECT_NEAR(panel.GetSize().y, 5 * 30.0f + 4 * 2.0f, 0.01f);
     EXPECT_NEAR(RectOf(extra).GetWorldRect().Y, 600.0f - panel.GetSize().y, 0.01f);
+}
+
+TEST_F(LayoutGroups, WrappedTextGrowsItsFittedPanelWhenTheScreenNarrows) {
+    std::vector<RectTransform*> items;
+    auto& column = MakeGroup<VerticalLayoutGroup>(0, items);
+    column.childForceExpandHeight = false;
+    RectTransform& panel = RectOf(column);
+    panel.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    panel.SetPivot({0.5f, 1.0f});
+    panel.GetGameObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    GameObject& label = GetScene().CreateUIObject("Message", &panel);
+    Text& text = label.AddComponent<Text>();
+    text.fontSize = 20.0f;
+    text.SetText("Collect every fruit on the map before the time runs out to earn three stars");
+    Rebuild();
+    const float wide = panel.GetSize().y;
+    EXPECT_GT(wide, 15.0f);
+    EXPECT_NEAR(RectOf(label).GetSize().x, 800.0f, 0.01f);
+    Resize(200, 600);
+    EXPECT_GT(panel.GetSize().y, wide * 3.0f) << "the text wraps onto more lines";
+    EXPECT_NEAR(RectOf(label).GetSize().y, panel.GetSize().y, 0.01f);
 }
 
 }  // namespace engine::test
