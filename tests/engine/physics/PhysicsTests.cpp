@@ -364,7 +364,7 @@ TEST(CapsuleColliderShape, FootprintFollowsDirectionAndClamp) {
     }
     capsule.SetDirection(1);
     capsule.SetHeight(0.4f);                                     // shorter than wide: a sphere
-    EXPECT_NEAR(capsule.GetBounds().GetSize().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(capsule.GetBounds().Size().y, 1.0f, 1e-4f);
     ExpectLog expect(LogLevel::Error, "axis 3");
     capsule.SetDirection(3);
     EXPECT_EQ(capsule.GetDirection(), 1);
