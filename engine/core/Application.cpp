@@ -61,8 +61,10 @@ void RunFixedSteps() {
         }
         s.fixedAccumulator -= step;
         ++steps;
+        Time::SetInFixedStep(true);
         ForEachScene([](Scene& scene) { scene.RunFixedUpdates(); });
         RunHooks(FrameStage::FixedStep);
+        Time::SetInFixedStep(false);
     }
     if (s.fixedAccumulator < 0.0) s.fixedAccumulator = 0.0;
 }

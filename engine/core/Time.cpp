@@ -14,6 +14,7 @@ struct TimeState {
     double unscaledTime = 0.0;
     int64_t frameCount = 0;
     int targetFrameRate = -1;
+    bool inFixedStep = false;
 };
 TimeState& State() {
     static TimeState state;
@@ -21,7 +22,9 @@ TimeState& State() {
 }
 }  // namespace
 
-float Time::DeltaTime() { return State().deltaTime; }
+float Time::DeltaTime() { return State().inFixedStep ? State().fixedDeltaTime : State().deltaTime; }
+void Time::SetInFixedStep(bool inFixedStep) { State().inFixedStep = inFixedStep; }
+bool Time::InFixedStep() { return State().inFixedStep; }
 float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
 float Time::FixedDeltaTime() { return State().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float seconds) {

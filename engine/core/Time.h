@@ -6,7 +6,8 @@ namespace engine {
 
 class Time {
 public:
-    static float DeltaTime();            // scaled frame delta, seconds
+    // Scaled frame delta, seconds; inside the fixed steps (FixedUpdate, physics) it is the fixed delta.
+    static float DeltaTime();
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();       // 0.02 by default
     static void SetFixedDeltaTime(float seconds);
@@ -20,6 +21,8 @@ public:
 
     // Frame loop internals.
     static void BeginFrame(float unscaledDelta);
+    static void SetInFixedStep(bool inFixedStep);
+    static bool InFixedStep();
     static void Reset();
 };
 

@@ -19,7 +19,7 @@ Transform* RaycastHit::GetTransform() const {
 
 Collider::~Collider() {
     // OnDisable normally took it out already; a component destroyed without it must not dangle.
-    if (body != nullptr) PhysicsWorld::Get().RemoveCollider(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveCollider(*this);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }
@@ -36,7 +36,11 @@ void Collider::SetCenter(const glm::vec3& value) {
     MarkShapeDirty();
 }
 
-void Collider::MarkShapeDirty() { shapeDirty = true; }
+void Collider::MarkShapeDirty() {
+    shapeDirty = true;
+    // Queries between steps must see the new shape too.
+    if (body != nullptr) PhysicsWorld::Get().RefitCollider(*this);
+}
 
 Rigidbody* Collider::GetAttachedRigidbody() const {
     if (body != nullptr) return attached.Resolve();
@@ -47,7 +51,7 @@ Rigidbody* Collider::GetAttachedRigidbody() const {
 }
 
 void Collider::GetHeightBand(float& yMin, float& yMax) const {
-    const glm::mat4 m = GetTransform().GetLocalToWorldMatrix();
+    const glm::mat4 m = PhysicsWorld::WorldMatrix(GetTransform());
     const glm::vec3 scale = PhysicsWorld::AbsScaleFromMatrix(m);
     const float worldCenterY = (m * glm::vec4(center, 1.0f)).y;
     const float half = GetHalfHeight(scale);
@@ -56,7 +60,7 @@ void Collider::GetHeightBand(float& yMin, float& yMax) const {
 }
 
 void Collider::GetWorldFootprint(std::vector<glm::vec2>& out) const {
-    const glm::mat4 m = GetTransform().GetLocalToWorldMatrix();
+    const glm::mat4 m = PhysicsWorld::WorldMatrix(GetTransform());
     const glm::vec3 scale = PhysicsWorld::AbsScaleFromMatrix(m);
     const glm::vec3 worldCenter(m * glm::vec4(center, 1.0f));
     const float angle = PhysicsWorld::PoseFromMatrix(m).angle;

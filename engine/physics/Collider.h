@@ -79,6 +79,7 @@ private:
     float fittedRelYaw = 0.0f;
     glm::vec3 lastPosition{0.0f};        // static colliders: pose written to their own body
     float lastYaw = 0.0f;
+    glm::vec2 lastForward{0.0f};         // x, z of the forward column, a cheap "turned?" test
     int fittedLayer = -1;
     bool shapeDirty = true;
 };

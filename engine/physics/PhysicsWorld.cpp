@@ -30,6 +30,15 @@ bool Near(const glm::vec3& a, const glm::vec3& b) {
     return std::abs(a.x - b.x) <= POSE_EPSILON && std::abs(a.y - b.y) <= POSE_EPSILON &&
            std::abs(a.z - b.z) <= POSE_EPSILON;
 }
+// Whether any axis of the matrix changed length against the fitted scale, without square roots.
+bool ScaleChanged(const glm::mat4& m, const glm::vec3& fitted) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const glm::vec3 column(m[axis]);
+        const float squared = glm::dot(column, column), f = fitted[axis];
+        if (std::abs(squared - f * f) > 2.0f * f * POSE_EPSILON + POSE_EPSILON * POSE_EPSILON) return true;
+    }
+    return false;
+}
 bool NearAngle(float a, float b) { return std::abs(std::remainder(a - b, 2.0f * b2_pi)) <= POSE_EPSILON; }
 
 Collider* ColliderOf(b2Fixture* fixture) {
@@ -50,11 +59,17 @@ template <typename Visit> void QueryBox(b2World& world, const b2AABB& box, Visit
 
 // --- lifetime ---
 
+namespace {
+PhysicsWorld* worldInstance = nullptr;
+}
+
 PhysicsWorld& PhysicsWorld::Get() {
     // Never destroyed: colliders of objects that die during program exit still unregister safely.
-    static PhysicsWorld* instance = new PhysicsWorld();
-    return *instance;
+    if (worldInstance == nullptr) worldInstance = new PhysicsWorld();
+    return *worldInstance;
 }
+
+PhysicsWorld* PhysicsWorld::Find() { return worldInstance; }
 
 PhysicsWorld::PhysicsWorld() {
     world.SetContactListener(this);
@@ -74,6 +89,27 @@ size_t PhysicsWorld::PairHash::operator()(const std::pair<const void*, const voi
 }
 
 // --- pose helpers ---
+
+glm::mat4 PhysicsWorld::WorldMatrix(const Transform& transform) {
+    glm::mat3 linear = glm::mat3_cast(transform.GetLocalRotation());
+    const glm::vec3 s = transform.GetLocalScale();
+    linear[0] *= s.x;
+    linear[1] *= s.y;
+    linear[2] *= s.z;
+    glm::vec3 translation = transform.GetLocalPosition();
+    for (const Transform* p = transform.GetParent(); p != nullptr; p = p->GetParent()) {
+        glm::mat3 parentLinear = glm::mat3_cast(p->GetLocalRotation());
+        const glm::vec3 ps = p->GetLocalScale();
+        parentLinear[0] *= ps.x;
+        parentLinear[1] *= ps.y;
+        parentLinear[2] *= ps.z;
+        linear = parentLinear * linear;
+        translation = parentLinear * translation + p->GetLocalPosition();
+    }
+    glm::mat4 m(linear);
+    m[3] = glm::vec4(translation, 1.0f);
+    return m;
+}
 
 GroundPose PhysicsWorld::PoseFromMatrix(const glm::mat4& m) {
     GroundPose pose;
@@ -112,7 +148,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
     if (rb.body != nullptr) return;
     rb.sequence = nextSequence++;
-    const glm::mat4 m = rb.GetTransform().GetLocalToWorldMatrix();
+    const glm::mat4 m = WorldMatrix(rb.GetTransform());
     const GroundPose pose = PoseFromMatrix(m);
     b2BodyDef def;
     def.type = rb.isKinematic ? b2_kinematicBody : b2_dynamicBody;
@@ -129,7 +165,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
     RebindCollidersUnder(rb.GetGameObject());
 }
 
-void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+void PhysicsWorld::RemoveRigidbody(Rigidbody& rb, bool rebindRiders) {
     if (rb.body == nullptr) return;
     rigidbodies.erase(std::remove(rigidbodies.begin(), rigidbodies.end(), &rb), rigidbodies.end());
     // Colliders still in the world fall back to standing still on their own.
@@ -138,7 +174,9 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
     for (Collider* c : riders) UnbindCollider(*c);
     world.DestroyBody(rb.body);
     rb.body = nullptr;
-    for (Collider* c : riders) BindCollider(*c);
+    if (rebindRiders) {
+        for (Collider* c : riders) BindCollider(*c);
+    }
 }
 
 void PhysicsWorld::RefreshRigidbody(Rigidbody& rb) {
@@ -170,12 +208,11 @@ void PhysicsWorld::BindCollider(Collider& collider) {
     if (rb != nullptr) {
         collider.body = rb->body;
     } else {
-        const GroundPose pose = PoseFromMatrix(collider.GetTransform().GetLocalToWorldMatrix());
+        // Placed by the fit below.
         b2BodyDef def;
         def.type = b2_staticBody;
         collider.ownBody = world.CreateBody(&def);
         collider.body = collider.ownBody;
-        (void)pose;
     }
     collider.shapeDirty = true;
     FitCollider(collider);
@@ -183,8 +220,15 @@ void PhysicsWorld::BindCollider(Collider& collider) {
 
 void PhysicsWorld::UnbindCollider(Collider& collider) {
     refitting = false;
+    const void* owner = OwnerOf(collider);
     for (b2Fixture* f : collider.fixtures) collider.body->DestroyFixture(f);
     collider.fixtures.clear();
+    // Its pairs kept at zero by a re-fit end for good: the object may be gone before the next
+    // step, and a new object at the same address must get its own enter.
+    for (auto it = touchingPairs.begin(); it != touchingPairs.end();) {
+        const bool mine = it->first.first == owner || it->first.second == owner;
+        it = mine && it->second <= 0 ? touchingPairs.erase(it) : std::next(it);
+    }
     if (collider.ownBody != nullptr) world.DestroyBody(collider.ownBody);
     collider.ownBody = nullptr;
     collider.body = nullptr;
@@ -195,7 +239,7 @@ void PhysicsWorld::UnbindCollider(Collider& collider) {
 
 void PhysicsWorld::FitCollider(Collider& collider) {
     if (collider.body == nullptr) return;
-    const glm::mat4 m = collider.GetTransform().GetLocalToWorldMatrix();
+    const glm::mat4 m = WorldMatrix(collider.GetTransform());
     const glm::vec3 scale = AbsScaleFromMatrix(m);
     const glm::vec3 worldCenter = glm::vec3(m * glm::vec4(collider.center, 1.0f));
     GroundPose pose = PoseFromMatrix(m);
@@ -208,6 +252,7 @@ void PhysicsWorld::FitCollider(Collider& collider) {
         collider.ownBody->SetTransform(pose.position, pose.angle);
         collider.lastPosition = glm::vec3(m[3]);
         collider.lastYaw = pose.angle;
+        collider.lastForward = glm::vec2(m[2].x, m[2].z);
     } else {
         const b2Transform& bodyXf = collider.body->GetTransform();
         relPosition = b2MulT(bodyXf.q, pose.position - bodyXf.p);
@@ -341,7 +386,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::SyncRigidbody(Rigidbody& rb) {
-    const glm::mat4 m = rb.GetTransform().GetLocalToWorldMatrix();
+    const glm::mat4 m = WorldMatrix(rb.GetTransform());
     const glm::vec3 position(m[3]);
     const GroundPose pose = PoseFromMatrix(m);
     if (!Near(position, rb.lastPosition) || !NearAngle(pose.angle, rb.lastYaw)) {
@@ -354,17 +399,20 @@ void PhysicsWorld::SyncRigidbody(Rigidbody& rb) {
 
 void PhysicsWorld::SyncCollider(Collider& collider) {
     if (collider.body == nullptr) return;
-    const glm::mat4 m = collider.GetTransform().GetLocalToWorldMatrix();
-    const glm::vec3 scale = AbsScaleFromMatrix(m);
-    bool refit = collider.shapeDirty || !Near(scale, collider.fittedScale);
+    const glm::mat4 m = WorldMatrix(collider.GetTransform());
+    bool refit = collider.shapeDirty || ScaleChanged(m, collider.fittedScale);
     if (!refit && collider.ownBody != nullptr) {
-        const GroundPose pose = PoseFromMatrix(m);
         const glm::vec3 position(m[3]);
-        if (!Near(position, collider.lastPosition) || !NearAngle(pose.angle, collider.lastYaw)) {
+        const glm::vec2 forward(m[2].x, m[2].z);
+        const bool turned = std::abs(forward.x - collider.lastForward.x) > POSE_EPSILON ||
+                            std::abs(forward.y - collider.lastForward.y) > POSE_EPSILON;
+        if (!Near(position, collider.lastPosition) || turned) {
+            const GroundPose pose = PoseFromMatrix(m);
             const glm::vec3 worldCenter = glm::vec3(m * glm::vec4(collider.center, 1.0f));
             collider.ownBody->SetTransform(b2Vec2(worldCenter.x, worldCenter.z), pose.angle);
             collider.lastPosition = position;
             collider.lastYaw = pose.angle;
+            collider.lastForward = forward;
         }
     } else if (!refit && collider.ownBody == nullptr && &collider.GetGameObject() != &collider.attached->GetGameObject()) {
         // A collider on a child of its rigidbody: re-fit when the child moved on the body.
@@ -443,7 +491,7 @@ void PhysicsWorld::DeliverTriggers() {
     if (pendingTriggers.empty()) return;
     deliveringTriggers.clear();
     deliveringTriggers.swap(pendingTriggers);
-    std::vector<Handle<Component>> receivers;
+    std::vector<Handle<Component>>& receivers = triggerReceivers;
     for (const TriggerEvent& event : deliveringTriggers) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = (side == 0 ? event.a : event.b).Resolve();

@@ -15,8 +15,10 @@
 namespace engine {
 
 class Collider;
+class Component;
 class Rigidbody;
 class GameObject;
+class Transform;
 
 // A pose on the ground plane: Box2D position and angle.
 struct GroundPose {
@@ -28,12 +30,17 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
 public:
     // The one world; made on first use, which also hooks it into the frame loop's fixed steps.
     static PhysicsWorld& Get();
+    // The world if it was made, else null (teardown paths must not make one).
+    static PhysicsWorld* Find();
     ~PhysicsWorld() override;
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void AddRigidbody(Rigidbody& body);
-    void RemoveRigidbody(Rigidbody& body);
+    // `rebindRiders`: its colliders stand on their own afterwards (false while objects are torn down).
+    void RemoveRigidbody(Rigidbody& body, bool rebindRiders = true);
+    // The collider's size, offset or trigger flag changed.
+    void RefitCollider(Collider& collider) { FitCollider(collider); }
     // Body type, constraints or mass changed.
     void RefreshRigidbody(Rigidbody& body);
 
@@ -57,6 +64,9 @@ public:
 
     const std::vector<Collider*>& GetColliders() const { return colliders; }
 
+    // The transform's local-to-world matrix, built from quaternions and scales directly (the
+    // sync reads one per collider per step, so it must be cheap).
+    static glm::mat4 WorldMatrix(const Transform& transform);
     // Pose helpers shared with the colliders: world matrix -> ground pose.
     static GroundPose PoseFromMatrix(const glm::mat4& m);
     static glm::vec3 AbsScaleFromMatrix(const glm::mat4& m);
@@ -90,6 +100,7 @@ private:
     std::vector<TriggerEvent> pendingTriggers;
     std::vector<TriggerEvent> deliveringTriggers;
     std::vector<std::pair<float, Collider*>> overlapScratch;
+    std::vector<Handle<Component>> triggerReceivers;
     uint64_t nextSequence = 1;
     int hookId = -1;
     bool refitting = false;                 // fixtures are being rebuilt: ends are not real ends

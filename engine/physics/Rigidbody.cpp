@@ -9,7 +9,8 @@
 namespace engine {
 
 Rigidbody::~Rigidbody() {
-    if (body != nullptr) PhysicsWorld::Get().RemoveRigidbody(*this);
+    // Its object is being torn down: the riders' own destructors take them out.
+    if (PhysicsWorld* world = PhysicsWorld::Find(); world != nullptr && body != nullptr) world->RemoveRigidbody(*this, false);
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Get().AddRigidbody(*this); }
@@ -20,7 +21,7 @@ void Rigidbody::SetIsKinematic(bool value) {
     isKinematic = value;
     if (body != nullptr) {
         // The transform may have moved since the last step; start from where it is now.
-        lastPosition = glm::vec3(GetTransform().GetLocalToWorldMatrix()[3]);
+        lastPosition = glm::vec3(PhysicsWorld::WorldMatrix(GetTransform())[3]);
         PhysicsWorld::Get().RefreshRigidbody(*this);
     }
 }

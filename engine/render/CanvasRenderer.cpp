@@ -166,7 +166,13 @@ void CanvasRenderer::EmitRadial(const Rect& area, glm::vec4 uv, uint32_t rgba, i
         }
     }
     cuts[cutCount++] = std::abs(sweep);
-    std::sort(cuts, cuts + cutCount);
+    // Insertion sort: at most six cuts, and GCC 12 misreads std::sort's bounds on a small array.
+    for (int i = 1; i < cutCount; ++i) {
+        const float value = cuts[i];
+        int j = i - 1;
+        while (j >= 0 && cuts[j] > value) { cuts[j + 1] = cuts[j]; --j; }
+        cuts[j + 1] = value;
+    }
     const glm::vec2 centre = area.Center();
     const float direction = clockwise ? -1.0f : 1.0f;
     for (int i = 0; i + 1 < cutCount; ++i) {

@@ -63,3 +63,16 @@ TEST(Random, RangesHonourTheirEnds) {
     engine::Random::InitState(99);
     EXPECT_EQ(engine::Random::Range(0, 1'000'000), a);
 }
+
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+
+TEST(Time, DeltaInsideFixedStepsIsTheFixedDelta) {
+    float seen = -1.0f;
+    const int hook = engine::Application::AddHook(engine::FrameStage::FixedStep, 0, [&] { seen = engine::Time::DeltaTime(); });
+    engine::Time::SetFixedDeltaTime(0.02f);
+    engine::Application::Step(0.05f);
+    engine::Application::RemoveHook(hook);
+    EXPECT_FLOAT_EQ(seen, 0.02f);
+    EXPECT_FLOAT_EQ(engine::Time::DeltaTime(), 0.05f * engine::Time::TimeScale());
+}
