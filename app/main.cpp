@@ -1,4 +1,5 @@
 // The program: flags, the data folder and log, the game's scenes, and the frame loop.
+#include "app/WindowHost.h"
 #include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Debug.h"
@@ -103,11 +104,9 @@ int main(int argc, char** argv) {
     engine::Random::InitState(seed);
     engine::Debug::LogFormat("Starting: data {} content {} seed {}", options.DataDir, options.ContentDir, seed);
 
-    const bool windowMissing = !options.Headless;
-    if (windowMissing) engine::Debug::LogWarning("The game window is not built yet: running headless instead");
-    engine::Application::SetHeadless(true);
-    if (!options.Screenshot.empty())
-        engine::Debug::LogWarningFormat("Rendering is not built yet: no screenshot written to {}", options.Screenshot);
+    auto host = app::WindowHost::Open({options.Headless, options.Screenshot});
+    const bool windowMissing = !options.Headless && !host->HasVisibleWindow();
+    engine::Application::SetHeadless(!host->HasVisibleWindow());
 
     kuvo::RegisterGameScenes();
     if (!engine::SceneManager::HasScene(FIRST_SCENE)) {
@@ -115,11 +114,13 @@ int main(int argc, char** argv) {
         engine::SceneManager::RegisterScene(FIRST_SCENE, [](engine::Scene&) {});
     }
     engine::SceneManager::LoadScene(FIRST_SCENE);
-    RunFrames(FrameLimit(options, windowMissing), options.FixedDt, false);
+    RunFrames(FrameLimit(options, windowMissing), options.FixedDt, host->HasVisibleWindow());
 
-    const int exitCode = engine::Application::GetExitCode();
+    const bool shotWritten = host->SaveScreenshot();
+    const int exitCode = shotWritten ? engine::Application::GetExitCode() : 1;
     engine::Debug::LogFormat("Stopped after {} frames (exit code {})", engine::Time::FrameCount(), exitCode);
     engine::Application::Shutdown();
+    host.reset();
     engine::PlayerPrefs::Close();
     engine::Debug::CloseLogFile();
     return exitCode;

@@ -90,7 +90,7 @@ bool AudioSource::IsPlaying() const {
 }
 
 float AudioSource::GetTime() const {
-    if (!started || !playingClip) return 0.0f;
+    if (!started || !playingClip || (!paused && !IsPlaying())) return 0.0f;
     const double elapsed = (paused ? pausedAt : Now()) - startedAt;
     const double length = playingClip->GetLength();
     if (length <= 0.0) return 0.0f;

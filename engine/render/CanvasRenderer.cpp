@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 
 #include <epoxy/gl.h>
@@ -86,7 +87,7 @@ void CanvasRenderer::BeginBatch(Texture* page) {
     Batch batch;
     batch.Page = page;
     batch.ClipIndex = clip;
-    batch.First = static_cast<int>(vertices.size());
+    batch.First = static_cast<int>(vertices.size() / 4);
     batches.push_back(batch);
 }
 
@@ -95,8 +96,8 @@ void CanvasRenderer::EmitQuad(Rect a, glm::vec4 uv, uint32_t rgba) {
     const Vertex br{{a.XMax(), a.Y, 0.0f}, {uv.z, uv.y}, rgba};
     const Vertex tl{{a.X, a.YMax(), 0.0f}, {uv.x, uv.w}, rgba};
     const Vertex tr{{a.XMax(), a.YMax(), 0.0f}, {uv.z, uv.w}, rgba};
-    vertices.insert(vertices.end(), {bl, br, tr, bl, tr, tl});
-    batches.back().Count += 6;
+    vertices.insert(vertices.end(), {bl, br, tr, tl});
+    batches.back().Count += 1;
 }
 
 void CanvasRenderer::EmitQuadCut(Rect area, glm::vec4 uv, uint32_t rgba, const Rect& keep) {
@@ -112,8 +113,10 @@ void CanvasRenderer::EmitTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, const R
         const float s = (p.x - area.X) / area.Width, t = (p.y - area.Y) / area.Height;
         return Vertex{{p.x, p.y, 0.0f}, {uv.x + (uv.z - uv.x) * s, uv.y + (uv.w - uv.y) * t}, rgba};
     };
-    vertices.insert(vertices.end(), {at(a), at(b), at(c)});
-    batches.back().Count += 3;
+    // A triangle is a quad whose last two corners meet, so every draw shares the quad indices.
+    const Vertex last = at(c);
+    vertices.insert(vertices.end(), {at(a), at(b), last, last});
+    batches.back().Count += 1;
 }
 
 void CanvasRenderer::EmitSliced(const Rect& area, const ResolvedSprite& sprite, const glm::vec4& border, float ppu,
@@ -153,7 +156,7 @@ void CanvasRenderer::EmitRadial(const Rect& area, glm::vec4 uv, uint32_t rgba, i
     // Corner directions split the sweep so every piece is a triangle with straight edges.
     const float cornerAngle = std::atan2(area.Height, area.Width);
     float corners[4] = {cornerAngle, PI - cornerAngle, PI + cornerAngle, 2.0f * PI - cornerAngle};
-    float cuts[8];
+    float cuts[16];   // start, end and each corner at most once per turn tried
     int cutCount = 0;
     cuts[cutCount++] = 0.0f;
     for (float corner : corners) {
@@ -276,6 +279,7 @@ void CanvasRenderer::Flush(Shader& shader, glm::ivec2 targetSize) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    BindQuadIndices(static_cast<int>(vertices.size() / 4));
 
     shader.Use();
     shader.SetMat4("uViewProjection", glm::ortho(0.0f, static_cast<float>(targetSize.x), 0.0f,
@@ -300,12 +304,17 @@ void CanvasRenderer::Flush(Shader& shader, glm::ivec2 targetSize) {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, batch.Page->GetId());
-        glDrawArrays(GL_TRIANGLES, batch.First, batch.Count);
+        glDrawElements(GL_TRIANGLES, batch.Count * 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(batch.First) * 6 * sizeof(uint32_t)));
         ++lastDrawCalls;
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     Clear();
+}
+
+void BindQuadIndices(int quadCount) {
+    if (Renderer* renderer = Renderer::Find()) renderer->BindQuadIndices(quadCount);
 }
 
 void CanvasRenderer::Clear() {

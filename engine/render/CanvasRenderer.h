@@ -42,6 +42,10 @@ struct Vertex {
     uint32_t Rgba;
 };
 
+// Binds (to the bound vertex array) an index buffer of quads (0 1 2, 0 2 3, then +4 for each
+// further quad) with room for at least quadCount quads. Needs a current GL context.
+void BindQuadIndices(int quadCount);
+
 class CanvasRenderer {
 public:
     CanvasRenderer();
@@ -75,8 +79,8 @@ private:
     struct Batch {
         Texture* Page = nullptr;
         int ClipIndex = -1;          // into clips; -1: none
-        int First = 0;
-        int Count = 0;
+        int First = 0;               // first quad
+        int Count = 0;               // quads
     };
     void BeginBatch(Texture* page);
     void EmitQuad(Rect area, glm::vec4 uvBottomLeftTopRight, uint32_t rgba);

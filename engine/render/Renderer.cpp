@@ -52,25 +52,31 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec4 uUvRect;
-out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vNormal = mat3(transpose(inverse(aModel))) * aNormal;
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vUv = mix(uUvRect.xy, uUvRect.zw, aUv);
     vColor = aColor;
-    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
 })";
 
+// Boxes and planes are flat-faced, so the face normal comes from the surface's screen-space
+// slope: exact for every scale and cheaper than a normal matrix per vertex.
 constexpr const char* MESH_FRAGMENT = R"(#version 330 core
-in vec3 vNormal;
+in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
+uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
-    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(normal, uCameraPosition - vWorld) < 0.0) normal = -normal;
+    float diffuse = max(dot(normal, -uLightDirection), 0.0);
     vec4 c = texture(uTexture, vUv) * vColor;
     fragColor = vec4(c.rgb * (0.55 + 0.45 * diffuse), c.a);
 })";
@@ -113,6 +119,22 @@ Renderer::~Renderer() {
     if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
     if (colorBuffer != 0) glDeleteRenderbuffers(1, &colorBuffer);
     if (depthBuffer != 0) glDeleteRenderbuffers(1, &depthBuffer);
+    if (quadIndexBuffer != 0) glDeleteBuffers(1, &quadIndexBuffer);
+}
+
+void Renderer::BindQuadIndices(int quadCount) {
+    if (quadIndexBuffer == 0) glGenBuffers(1, &quadIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer);
+    if (quadCount <= quadIndexCapacity) return;
+    quadIndexCapacity = std::max(quadCount, std::max(quadIndexCapacity * 2, 1024));
+    std::vector<uint32_t> indices(static_cast<size_t>(quadIndexCapacity) * 6);
+    for (uint32_t q = 0; q < static_cast<uint32_t>(quadIndexCapacity); ++q) {
+        const uint32_t v = q * 4;
+        const uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
 }
 
 void Renderer::SetFrameSize(glm::ivec2 size) {

@@ -53,6 +53,8 @@ public:
     Shader& GetSpriteShader() { return spriteShader; }
     Shader& GetMeshShader() { return meshShader; }
     FrameStats& GetStats() { return stats; }
+    // Binds the shared quad index buffer (see engine::BindQuadIndices), growing it as needed.
+    void BindQuadIndices(int quadCount);
     int64_t GetFramesRendered() const { return framesRendered; }
 
     // The last frame's pixels as RGBA, rows top to bottom (image order). False before the first frame.
@@ -80,6 +82,8 @@ private:
     unsigned framebuffer = 0;
     unsigned colorBuffer = 0;
     unsigned depthBuffer = 0;
+    unsigned quadIndexBuffer = 0;
+    int quadIndexCapacity = 0;
     Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     FrameStats stats;
     int64_t framesRendered = 0;

@@ -23,8 +23,9 @@ struct MeshVertex {
     glm::vec2 Uv;
 };
 
+// Quads of four corners each; drawn with the shared quad indices.
 std::vector<MeshVertex> BoxVertices() {
-    // Six faces of the unit cube, two triangles each, normals outwards.
+    // Six faces of the unit cube, normals outwards.
     const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     std::vector<MeshVertex> out;
     for (const glm::vec3& n : normals) {
@@ -34,7 +35,7 @@ std::vector<MeshVertex> BoxVertices() {
         const glm::vec3 corners[4] = {c - a * 0.5f - b * 0.5f, c + a * 0.5f - b * 0.5f, c + a * 0.5f + b * 0.5f,
                                       c - a * 0.5f + b * 0.5f};
         const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({corners[i], n, uvs[i]});
+        for (int i = 0; i < 4; ++i) out.push_back({corners[i], n, uvs[i]});
     }
     return out;
 }
@@ -43,9 +44,7 @@ std::vector<MeshVertex> PlaneVertices() {
     const glm::vec3 n{0, 1, 0};
     const MeshVertex corners[4] = {{{-0.5f, 0, -0.5f}, n, {0, 1}}, {{0.5f, 0, -0.5f}, n, {1, 1}},
                                    {{0.5f, 0, 0.5f}, n, {1, 0}}, {{-0.5f, 0, 0.5f}, n, {0, 0}}};
-    std::vector<MeshVertex> out;
-    for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
-    return out;
+    return std::vector<MeshVertex>(corners, corners + 4);
 }
 
 // Light travels down and slightly forward-left, so box tops are brightest and sides differ.
@@ -156,13 +155,17 @@ void WorldPass::CollectMesh(MeshRenderer& mesh) {
     glm::vec4 uv{0.0f};
     if (!ResolveMeshTexture(mesh, page, uv)) return;
     const int type = static_cast<int>(mesh.GetMesh());
-    auto bucket = std::find_if(buckets.begin(), buckets.end(),
-                               [&](const Bucket& b) { return b.Mesh == type && b.Page == page && b.Uv == uv; });
+    const glm::mat4 model = mesh.GetTransform().GetLocalToWorldMatrix();
+    // A mirroring scale turns the faces inside out; those boxes are drawn without culling.
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    auto bucket = std::find_if(buckets.begin(), buckets.end(), [&](const Bucket& b) {
+        return b.Mesh == type && b.Mirrored == mirrored && b.Page == page && b.Uv == uv;
+    });
     if (bucket == buckets.end()) {
-        buckets.push_back({type, page, uv, {}});
+        buckets.push_back({type, mirrored, page, uv, {}});
         bucket = buckets.end() - 1;
     }
-    bucket->Instances.push_back({mesh.GetTransform().GetLocalToWorldMatrix(), mesh.GetColor()});
+    bucket->Instances.push_back({model, mesh.GetColor()});
 }
 
 void WorldPass::DrawBuckets(Renderer& renderer, const CameraView& view) {
@@ -170,6 +173,7 @@ void WorldPass::DrawBuckets(Renderer& renderer, const CameraView& view) {
     shader.Use();
     shader.SetMat4("uViewProjection", view.GetViewProjection());
     shader.SetVec3("uLightDirection", LIGHT_DIRECTION);
+    shader.SetVec3("uCameraPosition", view.Position);
     shader.SetInt("uTexture", 0);
     const int uvLocation = shader.Location("uUvRect");
     glEnable(GL_DEPTH_TEST);
@@ -188,12 +192,25 @@ void WorldPass::DrawBuckets(Renderer& renderer, const CameraView& view) {
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), bucket.Instances.data());
         glUniform4f(uvLocation, bucket.Uv.x, bucket.Uv.y, bucket.Uv.z, bucket.Uv.w);
+        // Box faces wind counter-clockwise seen from outside; the view's z mirror makes that
+        // clockwise on screen. Culling the far faces halves the triangles to set up.
+        if (bucket.Mesh == static_cast<int>(MeshType::Box) && !bucket.Mirrored) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+            glCullFace(GL_BACK);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         glBindTexture(GL_TEXTURE_2D, bucket.Page->GetId());
         glBindVertexArray(meshVao[bucket.Mesh]);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshVertexCount[bucket.Mesh], static_cast<GLsizei>(bucket.Instances.size()));
+        BindQuadIndices(meshVertexCount[bucket.Mesh] / 4);
+        glDrawElementsInstanced(GL_TRIANGLES, meshVertexCount[bucket.Mesh] / 4 * 6, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(bucket.Instances.size()));
         renderer.GetStats().WorldDrawCalls++;
         renderer.GetStats().MeshesDrawn += static_cast<int>(bucket.Instances.size());
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 
@@ -245,7 +262,7 @@ void WorldPass::AppendSprite(Renderer& renderer, SpriteRenderer& sprite, const C
     const Vertex br{origin + right * size.x, {uv.z, uv.w}, rgba};
     const Vertex tr{origin + right * size.x + up * size.y, {uv.z, uv.y}, rgba};
     const Vertex tl{origin + up * size.y, {uv.x, uv.y}, rgba};
-    spriteVertices.insert(spriteVertices.end(), {bl, br, tr, bl, tr, tl});
+    spriteVertices.insert(spriteVertices.end(), {bl, br, tr, tl});
     renderer.GetStats().SpritesDrawn++;
 }
 
@@ -266,9 +283,11 @@ void WorldPass::FlushSprites(Renderer& renderer, Texture* page) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), spriteVertices.data());
+    const int quads = static_cast<int>(spriteVertices.size() / 4);
+    BindQuadIndices(quads);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, page->GetId());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(spriteVertices.size()));
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
     renderer.GetStats().WorldDrawCalls++;
     spriteVertices.clear();
     glBindVertexArray(0);
@@ -283,6 +302,7 @@ void WorldPass::DrawSingleMesh(Renderer& renderer, const CameraView& view, MeshR
     shader.Use();
     shader.SetMat4("uViewProjection", view.GetViewProjection());
     shader.SetVec3("uLightDirection", LIGHT_DIRECTION);
+    shader.SetVec3("uCameraPosition", view.Position);
     shader.SetInt("uTexture", 0);
     glUniform4f(shader.Location("uUvRect"), uv.x, uv.y, uv.z, uv.w);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -295,7 +315,8 @@ void WorldPass::DrawSingleMesh(Renderer& renderer, const CameraView& view, MeshR
     glBindTexture(GL_TEXTURE_2D, page->GetId());
     const int type = static_cast<int>(mesh.GetMesh());
     glBindVertexArray(meshVao[type]);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, meshVertexCount[type], 1);
+    BindQuadIndices(meshVertexCount[type] / 4);
+    glDrawElementsInstanced(GL_TRIANGLES, meshVertexCount[type] / 4 * 6, GL_UNSIGNED_INT, nullptr, 1);
     glBindVertexArray(0);
     renderer.GetStats().WorldDrawCalls++;
     renderer.GetStats().MeshesDrawn++;

@@ -29,7 +29,7 @@ public:
 
 private:
     struct Instance { glm::mat4 Model; glm::vec4 Tint; };
-    struct Bucket { int Mesh; Texture* Page; glm::vec4 Uv; std::vector<Instance> Instances; };
+    struct Bucket { int Mesh; bool Mirrored; Texture* Page; glm::vec4 Uv; std::vector<Instance> Instances; };
     struct Transparent { RenderComponent* Item; float Distance; };
 
     void DrawCamera(Renderer& renderer, Camera& camera);

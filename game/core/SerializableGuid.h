@@ -41,6 +41,14 @@ struct SerializableGuid {
     std::string ToString() const { return ToGuid().ToString(); }
 
     bool Equals(const SerializableGuid& other) const { return *this == other; }
+
+    // The four parts in stored order, for the record serializers' field visitors.
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("Part1", self.Part1);
+        v("Part2", self.Part2);
+        v("Part3", self.Part3);
+        v("Part4", self.Part4);
+    }
     friend constexpr bool operator==(const SerializableGuid&, const SerializableGuid&) = default;
 };
 

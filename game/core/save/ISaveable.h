@@ -1,12 +1,12 @@
 #pragma once
 // What every saved record carries: its `Id`. Nothing assigns it, so it stays empty; it is
 // written first in every record's text.
-#include "game/core/save/RecordGuid.h"
+#include "game/core/SerializableGuid.h"
 
 namespace kuvo::SaveLoadSystem {
 
 struct ISaveable {
-    RecordGuid Id;
+    SerializableGuid Id;
 };
 
 }  // namespace kuvo::SaveLoadSystem

@@ -10,7 +10,7 @@ namespace kuvo::SaveLoadSystem {
 
 std::string PlayerDB::PlayerID() const {
     if (ID && !ID->empty()) return *ID;
-    return Id.ToGuidText();
+    return Id.ToString();
 }
 
 void PlayerDB::UnlockLevel(int level, int mapID, const std::function<void(bool)>& callback) {

@@ -83,6 +83,16 @@ TEST_F(WorldDrawing, BoxFacesAreShadedDifferently) {
     EXPECT_GT(Pixel(top.x, top.y).r, Pixel(front.x, front.y).r + 20) << "the top catches more light than the front";
 }
 
+TEST_F(WorldDrawing, MirroredBoxStillShowsItsNearFaces) {
+    MeshRenderer& box = AddBox({0.0f, 0.5f, 0.0f}, {1, 0, 0, 1}, 2.0f);
+    box.GetTransform().SetLocalScale(glm::vec3(-2.0f, 2.0f, 2.0f));
+    Render();
+    const glm::ivec2 top = ScreenSpot({0.0f, 1.5f, 0.0f});
+    const glm::ivec2 front = ScreenSpot({0.0f, 0.2f, -1.0f});
+    EXPECT_GT(Pixel(top.x, top.y).r, 100);
+    EXPECT_GT(Pixel(front.x, front.y).r, 100);
+}
+
 TEST_F(WorldDrawing, OffscreenBoxesAreCulledAndReportInvisible) {
     MeshRenderer& seen = AddBox({0.0f, 0.5f, 0.0f}, {0, 1, 0, 1});
     MeshRenderer& behind = AddBox({0.0f, 10.0f, -30.0f}, {0, 1, 0, 1});

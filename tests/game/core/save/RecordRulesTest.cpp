@@ -176,10 +176,10 @@ TEST_F(RecordRulesTest, BoosterSlotsAndChoices) {
     EXPECT_EQ(debugStock.back(), BoosterData(BoosterItemType::Wooway, 100));
 }
 
-TEST(RecordGuid, TextFormReadsTheFirstGroupsLittleEndian) {
-    kuvo::RecordGuid guid{0x03020100u, 0x07060504u, 0x0B0A0908u, 0x0F0E0D0Cu};
-    EXPECT_EQ(guid.ToGuidText(), "03020100-0504-0706-0809-0a0b0c0d0e0f");
-    EXPECT_EQ(kuvo::RecordGuid{}.ToGuidText(), "00000000-0000-0000-0000-000000000000");
+TEST(RecordId, TextFormReadsTheFirstGroupsLittleEndian) {
+    kuvo::SerializableGuid guid{0x03020100u, 0x07060504u, 0x0B0A0908u, 0x0F0E0D0Cu};
+    EXPECT_EQ(guid.ToString(), "03020100-0504-0706-0809-0a0b0c0d0e0f");
+    EXPECT_EQ(kuvo::SerializableGuid{}.ToString(), "00000000-0000-0000-0000-000000000000");
 }
 
 namespace {

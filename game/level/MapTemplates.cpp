@@ -1,0 +1,54 @@
+#include "game/level/MapTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/level/MapAssetSetting.h"
+#include "game/level/MapColor.h"
+#include "game/level/Tile.h"
+
+namespace kuvo {
+namespace {
+
+void MakeTile(engine::GameObject& root, const char* colour) {
+    auto& ground = root.AddComponent<engine::MeshRenderer>(engine::MeshType::Plane, *ParseMapColor(colour));
+    ground.SetSortingLayerName("Environment");
+    auto& tile = root.AddComponent<Tile>();
+    tile.TileRenderer = engine::Handle<engine::MeshRenderer>(ground);
+    // Placed objects stand under the tile itself (a cell of one unit, unrotated).
+}
+
+// A solid block with an emoji on top: blocks the player and the bosses and is cut out of the
+// navigation mesh.
+void MakeBlock(engine::GameObject& root, float height, const char* colour) {
+    AddObstacleBody(root, height);
+    engine::Scene& scene = root.GetScene();
+    engine::GameObject& body = scene.CreateGameObject("Body", &root.GetTransform());
+    body.GetTransform().SetLocalPosition(glm::vec3(0.0f, height / 2, 0.0f));
+    body.GetTransform().SetLocalScale(glm::vec3(0.9f, height, 0.9f));
+    body.AddComponent<engine::MeshRenderer>(engine::MeshType::Box, *ParseMapColor(colour));
+    engine::GameObject& icon = scene.CreateGameObject("Icon", &root.GetTransform());
+    icon.GetTransform().SetLocalPosition(glm::vec3(0.0f, height + 0.35f, 0.0f));
+    icon.AddComponent<engine::SpriteRenderer>().SetSize(0.9f);
+}
+
+}  // namespace
+
+void RegisterMapTemplates(const MapAssetSetting& assets) {
+    engine::Templates::Register(GROUND_TILE_TEMPLATE, [](engine::GameObject& root) { MakeTile(root, "#8fd16a"); });
+    engine::Templates::Register(ENV_TILE_TEMPLATE, [](engine::GameObject& root) { MakeTile(root, "#6b9f50"); });
+    engine::Templates::Register(OBSTACLE_TEMPLATE, [](engine::GameObject& root) { MakeBlock(root, 0.6f, "#4f8f3a"); });
+    engine::Templates::Register(BORDER_TEMPLATE, [](engine::GameObject& root) { MakeBlock(root, 0.8f, "#3d6b30"); });
+    for (const MapAssetSetting::DecorLook& decor : assets.DecorLooks) {
+        engine::Templates::Register(decor.prefab, [sprite = decor.sprite](engine::GameObject& root) {
+            auto& look = root.AddComponent<engine::SpriteRenderer>(engine::Sprite::FromEmoji(sprite));
+            look.SetSize(0.25f);
+            look.SetPivot(glm::vec2(0.5f, 0.0f));
+        });
+    }
+}
+
+}  // namespace kuvo
