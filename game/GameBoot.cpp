@@ -1,9 +1,12 @@
 #include "game/GameBoot.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "game/GameStartup.h"
+#include "game/actors/input/PlayerInputActions.h"
 #include "game/core/analytics/AnalyticManager.h"
 #include "game/core/db/DBController.h"
 #include "game/core/save/SaveLoadManager.h"
@@ -11,6 +14,11 @@
 namespace kuvo {
 
 void RegisterGameScenes() {
+    // The input bindings are read now so that a broken document is reported at start-up;
+    // a window's events reach the input actions from here on.
+    PlayerInputActions::PreloadDocument();
+    if (!engine::Application::IsHeadless()) engine::InputSystem::Start();
+
     engine::SceneManager::RegisterScene("LoadScene", [](engine::Scene& scene) {
         // The data store wakes first: it creates or loads its records before anything reads them.
         engine::GameObject& data = scene.CreateGameObject("DBController");

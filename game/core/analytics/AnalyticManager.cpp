@@ -20,8 +20,6 @@ bool AnalyticManager::Initialized = false;
 
 namespace {
 
-engine::Handle<AnalyticManager> instance;
-
 // The loaded analytics record of the record store.
 AnalyticGate RecordGate() {
     using SaveLoadSystem::DataManager;
@@ -35,21 +33,9 @@ int sceneListener = 0;          // flushes the end batch on scene changes
 
 }  // namespace
 
-AnalyticManager* AnalyticManager::Instance() { return instance.Resolve(); }
-
 void AnalyticManager::SetGate(AnalyticGate newGate) { gate = std::move(newGate); }
 
-void AnalyticManager::Awake() {
-    if (instance.IsAlive() && instance.Resolve() != this) {
-        engine::Destroy(&GetGameObject());
-        return;
-    }
-    instance = engine::Handle<AnalyticManager>(this);
-}
-
-void AnalyticManager::OnDestroy() {
-    if (instance.Resolve() != this) return;
-    instance.Reset();
+void AnalyticManager::OnSingletonDestroy() {
     // Steps waiting for a frame that will not come run now, so nothing waits on them for good.
     std::vector<Deferred> pending = std::move(deferred);
     for (Deferred& d : pending) if (d.Step) d.Step();
@@ -65,7 +51,7 @@ void AnalyticManager::Update() {
 }
 
 void AnalyticManager::RunNextFrame(std::function<void()> step) {
-    AnalyticManager* manager = instance.Resolve();
+    AnalyticManager* manager = Instance();
     if (manager == nullptr || !manager->IsActiveAndEnabled()) {
         if (step) step();
         return;
@@ -74,7 +60,7 @@ void AnalyticManager::RunNextFrame(std::function<void()> step) {
 }
 
 bool AnalyticManager::IsLayerActive() {
-    const AnalyticManager* manager = instance.Resolve();
+    const AnalyticManager* manager = Instance();
     return manager != nullptr && manager->IsActiveAnalytic;
 }
 
@@ -82,7 +68,7 @@ void AnalyticManager::Initialize() {
     if (Initialized || starting) return;
     if (sceneListener == 0)
         sceneListener = engine::SceneManager::AddSceneLoadedListener([](engine::Scene&) { LogEndEvents(); });
-    AnalyticManager* manager = instance.Resolve();
+    AnalyticManager* manager = Instance();
     if (manager == nullptr || !manager->IsActiveAnalytic) {
         if (manager == nullptr) engine::Debug::LogWarning("Can't find AnalyticManager: analytics stay off");
         OnInitialized();
@@ -106,7 +92,7 @@ void AnalyticManager::Initialize() {
 void AnalyticManager::OnInitialized() {
     if (Initialized) return;
     starting = false;
-    if (AnalyticManager* manager = instance.Resolve())
+    if (AnalyticManager* manager = Instance())
         if (RemoteEventConfig* config = manager->remoteEventConfig.Resolve()) config->InitializeEventConfig();
     Initialized = true;
 }

@@ -11,7 +11,7 @@
 #include "game/core/analytics/RemoteEventConfig.h"
 #include "game/core/types/EnumNames.h"
 
-#include "engine/core/Component.h"
+#include "engine/core/SingletonBehaviour.h"
 #include "engine/core/Object.h"
 
 #include <fmt/format.h>
@@ -33,7 +33,7 @@ struct AnalyticGate {
     std::function<bool(const std::string& eventName)> AddEventOnceDaily;
 };
 
-class AnalyticManager : public engine::Component {
+class AnalyticManager : public engine::SceneSingleton<AnalyticManager> {
 public:
     using Batch = std::vector<std::pair<std::string, std::vector<std::string>>>;   // in insertion order
 
@@ -49,7 +49,6 @@ public:
     static Batch DictEndEvents;
     static bool Initialized;
 
-    static AnalyticManager* Instance();
     // Replaces the once and once-a-day memory, which is the record store's AnalyticDB unless set.
     // With an empty gate, gated events are not sent and an error is logged.
     static void SetGate(AnalyticGate gate);
@@ -81,9 +80,7 @@ public:
     // Forgets the run-time state (a fresh run: tests, a restarted host).
     static void ResetState();
 
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     template <typename T> static std::string ValueText(const T& value) {
         if constexpr (std::is_same_v<T, bool>) return value ? "True" : "False";
@@ -91,6 +88,9 @@ public:
         else if constexpr (std::is_arithmetic_v<T>) return fmt::format("{}", value);
         else return std::string(std::string_view(value));
     }
+
+protected:
+    void OnSingletonDestroy() override;
 
 private:
     static void AddToBatch(Batch& batch, std::string_view eventName, std::string text);

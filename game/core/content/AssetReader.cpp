@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -92,6 +93,25 @@ std::string AssetReader::ReadString(const Json& object, std::string_view field, 
     if (value == nullptr) return fallback;
     if (!value->is_string()) { AddProblem(Where(field) + " is not text"); return fallback; }
     return value->get<std::string>();
+}
+
+SerializableGuid AssetReader::ReadGuid(const Json& object, std::string_view field) {
+    const Json* value = Member(object, field);
+    if (value == nullptr) return SerializableGuid::Empty;
+    if (!value->is_object()) { AddProblem(Where(field) + " is not an identity"); return SerializableGuid::Empty; }
+    SerializableGuid id;
+    uint32_t* parts[] = {&id.Part1, &id.Part2, &id.Part3, &id.Part4};
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "Part" + std::to_string(i + 1);
+        auto part = value->find(name);
+        if (part == value->end()) continue;
+        if (!part->is_number_unsigned() || part->get<uint64_t>() > UINT32_MAX) {
+            AddProblem(Where(field) + "." + name + " is not a 32-bit unsigned number");
+            return SerializableGuid::Empty;
+        }
+        *parts[i] = static_cast<uint32_t>(part->get<uint64_t>());
+    }
+    return id;
 }
 
 void AssetReader::ForEach(const Json& object, std::string_view field, const std::function<void(const Json&)>& readOne) {

@@ -3,6 +3,7 @@
 // it carries the file's name and the path of the member being read, so every problem it
 // records says where it is. Reading never throws; a wrong member keeps its default and is
 // recorded as a problem, and the owner of the read decides whether the asset is usable.
+#include "game/core/SerializableGuid.h"
 #include "game/core/types/EnumNames.h"
 
 #include <nlohmann/json.hpp>
@@ -40,6 +41,8 @@ public:
     int ReadInt(const Json& object, std::string_view field, int fallback);
     float ReadFloat(const Json& object, std::string_view field, float fallback);
     std::string ReadString(const Json& object, std::string_view field, std::string fallback = {});
+    // An identity authored as {"Part1": .., "Part2": .., "Part3": .., "Part4": ..}.
+    SerializableGuid ReadGuid(const Json& object, std::string_view field);
     // Enum members are authored by member name; a decimal number naming a member is accepted too.
     template <typename E> E ReadEnum(const Json& object, std::string_view field, E fallback);
 

@@ -1,7 +1,9 @@
 // Checks of the settings catalogues: everything the level run and the screens look up exists
 // once, and its numbers make sense.
 #include "game/core/content/ContentValidator.h"
+#include "game/core/db/DataStoreCatalogues.h"
 #include "game/core/pool/PoolSetting.h"
+#include "game/economy/inventory/ItemDataSO.h"
 #include "game/core/settings/GameSettings.h"
 
 #include <cmath>
@@ -114,6 +116,37 @@ void CheckRewards(const GameSettings& gs, Problems& out) {
     none(r.CharacterRewardSettings, "CharacterRewardSettings", [](const IRewardSetting& x) { return x.GetCharacterItemType(); });
 }
 
+// Every reward names an item the item catalogue defines, so the screens can show its icon.
+void CheckRewardItems(const GameSettings& gs, const std::filesystem::path& dir, Problems& out) {
+    DataStoreCatalogues items;
+    LoadDataStoreCatalogues(dir.string(), items);
+    const InventoryDataSO& catalogue = items.inventoryDataSO;
+    auto list = [&](InventoryType kind) -> const ItemsInventoryDataSO* {
+        for (const ItemsInventoryDataSO& l : catalogue.LstInventory)
+            if (l.InventoryType == kind) return &l;
+        return nullptr;
+    };
+    auto check = [&](const std::vector<std::unique_ptr<IRewardSetting>>& rewards, InventoryType kind, auto found) {
+        const ItemsInventoryDataSO* items = list(kind);
+        for (const auto& r : rewards) {
+            if (r == nullptr) continue;
+            if (items == nullptr || !found(*items, *r))
+                out.push_back(fmt::format("the reward \"{}\" names an item missing from the item catalogue", r->Description));
+        }
+    };
+    const GameRewardSetting& rw = gs.gameRewardSetting;
+    check(rw.CurrencyRewardSettings, InventoryType::CurrencyItem,
+          [](const ItemsInventoryDataSO& l, const IRewardSetting& r) { return l.FindCurrency(r.GetCurrencyType()) != nullptr; });
+    check(rw.ShardRewardSettings, InventoryType::ShardItem,
+          [](const ItemsInventoryDataSO& l, const IRewardSetting& r) { return l.FindShard(r.GetShardItemType()) != nullptr; });
+    check(rw.ChestRewardSettings, InventoryType::ChestItem,
+          [](const ItemsInventoryDataSO& l, const IRewardSetting& r) { return l.FindChest(r.GetChestItemType()) != nullptr; });
+    check(rw.BoosterRewardSettings, InventoryType::BoosterItem,
+          [](const ItemsInventoryDataSO& l, const IRewardSetting& r) { return l.FindBooster(r.GetBoosterType()) != nullptr; });
+    check(rw.CharacterRewardSettings, InventoryType::CharacterItem,
+          [](const ItemsInventoryDataSO& l, const IRewardSetting& r) { return l.FindCharacter(r.GetCharacterItemType()) != nullptr; });
+}
+
 std::vector<std::string> CheckPools(const std::filesystem::path& dir) {
     Problems out;
     AssetReader reader{std::string(PoolCatalogue::FILE_NAME)};
@@ -147,6 +180,7 @@ void AddSettingsChecks(ContentValidator& validator) {
         CheckGrowth(*gs, out);
         CheckEnvironment(*gs, out);
         CheckRewards(*gs, out);
+        CheckRewardItems(*gs, dir, out);
         return out;
     });
     validator.AddCheck("pools", CheckPools);

@@ -1,23 +1,19 @@
 #include "game/core/pool/LitePool.h"
 
+#include "game/core/extensions/WaitFor.h"
 #include "game/core/pool/PoolFactoryManager.h"
 #include "game/core/pool/PoolSetting.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Time.h"
 
 namespace kuvo {
 
 namespace {
 
 engine::Routine AutoHideRoutine(engine::Handle<LitePool> self, float lifetime) {
-    // A time shorter than one frame waits one frame.
-    const int fps = engine::Time::TargetFrameRate();
-    const float frame = fps > 0 ? 1.0f / static_cast<float>(fps) : 0.0f;
-    if (lifetime < frame || !(lifetime > 0.0f)) co_await engine::NextFrame();
-    else co_await engine::WaitForSeconds(lifetime);
+    co_await WaitFor::Seconds(lifetime);   // shorter than one frame: one frame
     LitePool* item = self.Resolve();
     if (item != nullptr && item->GetGameObject().IsActiveInHierarchy()) item->ReturnToPool();
 }

@@ -34,6 +34,7 @@ std::shared_ptr<PoolSetting> PoolSetting::Read(const Json& entry, AssetReader& r
     }();
     std::shared_ptr<PoolSetting> setting = kinds.Create(entry, reader);
     if (setting == nullptr) return nullptr;
+    setting->Id = reader.ReadGuid(entry, "Id");
     setting->Name = reader.ReadString(entry, "Name");
     setting->type = reader.ReadEnum(entry, "type", setting->type);
     setting->prefab = reader.ReadString(entry, "prefab");

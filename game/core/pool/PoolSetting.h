@@ -18,6 +18,7 @@ class PoolSetting : public std::enable_shared_from_this<PoolSetting> {
 public:
     virtual ~PoolSetting() = default;
 
+    SerializableGuid Id;               // identity of the setting
     std::string Name;                  // how features refer to this setting
     PoolType type = PoolType::Tile;    // selects the factory
     std::string prefab;                // template name; keys the pool

@@ -1,28 +1,19 @@
 #include "game/core/settings/CharacterSetting.h"
 
+#include "game/core/extensions/NumberExtensions.h"
+
 #include <cmath>
 
 namespace kuvo {
 
-namespace {
-
-// Two decimals, halves to even, in single precision. Stands in until the shared number
-// extensions are in the tree; the rule is the same.
-float RoundToHundredths(float x) {
-    if (std::fabs(x) >= 100'000'000.0f) return x;
-    return std::nearbyint(x * 100.0f) / 100.0f;
-}
-
-
-}  // namespace
-
 float CharacterDisplayScale(float size) {
     if (!(size > 1.0f)) return 1.0f;
-    return RoundToHundredths(std::sqrt(size));
+    return NumberExtensions::RoundTo(std::sqrt(size), 2);
 }
 
 ISetting ISetting::Read(const Json& entry, AssetReader& reader) {
     ISetting s;
+    s.Id = reader.ReadGuid(entry, "Id");
     s.Level = reader.ReadInt(entry, "Level", s.Level);
     s.Size = reader.ReadFloat(entry, "Size", s.Size);
     s.Speed = reader.ReadFloat(entry, "Speed", s.Speed);

@@ -17,6 +17,7 @@ namespace kuvo {
 
 // One level of a character, enemy or boss.
 struct ISetting {
+    SerializableGuid Id;      // identity of the entry
     int Level = 0;
     float Size = 0.0f;        // body size; the shown scale is CharacterDisplayScale(Size)
     float Speed = 0.0f;       // movement speed, world units per second

@@ -55,6 +55,10 @@ GameRewardSetting GameRewardSetting::Read(const Json& document, AssetReader& rea
     return catalogue;
 }
 
+const ItemDataSO* ItemDataOfMapReward(const MapReward& reward);   // RewardSetting.cpp
+
+const ItemDataSO* GameRewardSetting::GetItemDataSO(const MapReward& reward) { return ItemDataOfMapReward(reward); }
+
 InventoryType InventoryTypeOfReward(RewardType type) {
     switch (type) {
         case RewardType::Currency: return InventoryType::CurrencyItem;

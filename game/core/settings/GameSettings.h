@@ -45,6 +45,7 @@ public:
     const ISetting* GetBossSettingByLevel(BossType type, int level) const { return characterSetting.GetBossSettingByLevel(type, level); }
     const ISetting* GetBossSettingBySize(BossType type, float size) const { return characterSetting.GetBossSettingBySize(type, size); }
     const IRewardSetting* GetRewardSetting(const MapReward& reward) const { return gameRewardSetting.GetRewardSetting(reward); }
+    const ItemDataSO* GetItemDataSO(const MapReward& reward) const { return GameRewardSetting::GetItemDataSO(reward); }
 
     // The settings the running game uses; set by whoever loads them at start-up. Null before.
     static const GameSettings* Current() { return current; }

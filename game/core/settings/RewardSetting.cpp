@@ -1,5 +1,9 @@
 #include "game/core/settings/RewardSetting.h"
 
+#include "game/core/db/DBStore.h"
+#include "game/core/settings/MapReward.h"
+#include "game/economy/inventory/ItemDataSO.h"
+
 #include "engine/core/Debug.h"
 
 namespace kuvo {
@@ -11,6 +15,7 @@ void IRewardSetting::LogMisuse(std::string_view what) {
 namespace {
 
 void ReadCommon(IRewardSetting& reward, const Json& e, AssetReader& rd) {
+    reward.Id = rd.ReadGuid(e, "Id");
     reward.Description = rd.ReadString(e, "Description");
     reward.amount = rd.ReadInt(e, "amount", 0);
     reward.sprite = rd.ReadString(e, "sprite");
@@ -49,6 +54,51 @@ std::unique_ptr<IRewardSetting> IRewardSetting::Read(const Json& entry, AssetRea
         return r;
     }();
     return kinds.Create(entry, reader);
+}
+
+namespace {
+
+const ItemsInventoryDataSO* ItemList(InventoryType kind) {
+    const InventoryDataSO* catalogue = DBStore::InvenDataSO();
+    if (catalogue == nullptr) {
+        engine::Debug::LogError("Can't find data inventory SO");
+        return nullptr;
+    }
+    return catalogue->GetInventoryDataSO(kind);
+}
+
+template <typename Definition, typename E> const ItemDataSO* FindItem(InventoryType kind, E type) {
+    const ItemsInventoryDataSO* list = ItemList(kind);
+    return list != nullptr ? list->GetItemDataSO<Definition>(type) : nullptr;
+}
+
+}  // namespace
+
+const ItemDataSO* CurrencyRewardSetting::GetItemDataSO() const {
+    return FindItem<CurrencyItemDataSO>(InventoryType::CurrencyItem, currencyType);
+}
+const ItemDataSO* ShardRewardSetting::GetItemDataSO() const {
+    return FindItem<ShardItemDataSO>(InventoryType::ShardItem, shardItemType);
+}
+const ItemDataSO* ChestRewardSetting::GetItemDataSO() const {
+    return FindItem<ChestItemDataSO>(InventoryType::ChestItem, chestItemType);
+}
+const ItemDataSO* BoosterRewardSetting::GetItemDataSO() const {
+    return FindItem<BoosterItemDataSO>(InventoryType::BoosterItem, boosterType);
+}
+const ItemDataSO* CharacterRewardSetting::GetItemDataSO() const {
+    return FindItem<CharacterItemDataSO>(InventoryType::CharacterItem, characterItemType);
+}
+
+const ItemDataSO* ItemDataOfMapReward(const MapReward& reward) {
+    switch (reward.rewardType) {
+        case RewardType::Currency: return FindItem<CurrencyItemDataSO>(InventoryType::CurrencyItem, reward.GetCurrencyType());
+        case RewardType::Shard: return FindItem<ShardItemDataSO>(InventoryType::ShardItem, reward.GetShardItemType());
+        case RewardType::Chest: return FindItem<ChestItemDataSO>(InventoryType::ChestItem, reward.GetChestItemType());
+        case RewardType::Booster: return FindItem<BoosterItemDataSO>(InventoryType::BoosterItem, reward.GetBoosterType());
+        case RewardType::Character: return FindItem<CharacterItemDataSO>(InventoryType::CharacterItem, reward.GetCharacterItemType());
+        default: return nullptr;
+    }
 }
 
 }  // namespace kuvo

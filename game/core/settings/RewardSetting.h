@@ -17,10 +17,13 @@
 
 namespace kuvo {
 
+class ItemDataSO;
+
 class IRewardSetting {
 public:
     virtual ~IRewardSetting() = default;
 
+    SerializableGuid Id;  // identity of the reward
     std::string Description;
     int amount = 0;       // how many of the item the reward gives
     std::string sprite;   // a picture (emoji); not read by the game
@@ -35,6 +38,8 @@ public:
     virtual ChestItemType GetChestItemType() const { return Misuse("ChestItemType", ChestItemType::None); }
     // The inventory list this kind's item lives in.
     virtual InventoryType GetInventoryType() const = 0;
+    // The item catalogue's definition of this reward's item, or null (see GameRewardSetting).
+    virtual const ItemDataSO* GetItemDataSO() const = 0;
 
     // Makes a reward from an entry tagged with its kind's name ("CurrencyRewardSetting", ...).
     static std::unique_ptr<IRewardSetting> Read(const Json& entry, AssetReader& reader);
@@ -51,6 +56,7 @@ public:
     RewardType GetRewardType() const override { return rewardType; }
     CurrencyItemType GetCurrencyType() const override { return currencyType; }
     InventoryType GetInventoryType() const override { return InventoryType::CurrencyItem; }
+    const ItemDataSO* GetItemDataSO() const override;
 };
 
 class ShardRewardSetting final : public IRewardSetting {
@@ -60,6 +66,7 @@ public:
     RewardType GetRewardType() const override { return rewardType; }
     ShardItemType GetShardItemType() const override { return shardItemType; }
     InventoryType GetInventoryType() const override { return InventoryType::ShardItem; }
+    const ItemDataSO* GetItemDataSO() const override;
 };
 
 class ChestRewardSetting final : public IRewardSetting {
@@ -69,6 +76,7 @@ public:
     RewardType GetRewardType() const override { return rewardType; }
     ChestItemType GetChestItemType() const override { return chestItemType; }
     InventoryType GetInventoryType() const override { return InventoryType::ChestItem; }
+    const ItemDataSO* GetItemDataSO() const override;
 };
 
 class BoosterRewardSetting final : public IRewardSetting {
@@ -78,6 +86,7 @@ public:
     RewardType GetRewardType() const override { return rewardType; }
     BoosterItemType GetBoosterType() const override { return boosterType; }
     InventoryType GetInventoryType() const override { return InventoryType::BoosterItem; }
+    const ItemDataSO* GetItemDataSO() const override;
 };
 
 class CharacterRewardSetting final : public IRewardSetting {
@@ -87,6 +96,7 @@ public:
     RewardType GetRewardType() const override { return rewardType; }
     CharacterItemType GetCharacterItemType() const override { return characterItemType; }
     InventoryType GetInventoryType() const override { return InventoryType::CharacterItem; }
+    const ItemDataSO* GetItemDataSO() const override;
 };
 
 }  // namespace kuvo

@@ -21,8 +21,6 @@ namespace kuvo {
 
 namespace {
 
-engine::Handle<UtilityManager> instance;
-
 // Truncates toward zero like a float-to-int cast, but never overflows.
 int TruncateToInt(float value) {
     if (std::isnan(value)) return 0;
@@ -43,18 +41,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 }  // namespace
-
-void UtilityManager::Awake() {
-    if (instance.IsAlive() && instance.Resolve() != this) {
-        engine::Destroy(&GetGameObject());
-        return;
-    }
-    instance = engine::Handle<UtilityManager>(this);
-}
-
-void UtilityManager::OnDestroy() {
-    if (instance.Resolve() == this) instance.Reset();
-}
 
 std::string UtilityManager::GetUniqueID() {
     std::random_device source;   // the system's secure random source on our platforms
@@ -103,7 +89,7 @@ ScreenType UtilityManager::_getScreenType() {
 }
 
 ScreenType UtilityManager::GetScreenType() {
-    UtilityManager* manager = instance.Resolve();
+    UtilityManager* manager = Instance();
     if (manager == nullptr) return _getScreenType();
     if (manager->screenType == ScreenType::None) manager->screenType = _getScreenType();
     return manager->screenType;

@@ -4,7 +4,7 @@
 // every operation is static.
 #include "game/core/utility/ScreenType.h"
 
-#include "engine/core/Component.h"
+#include "engine/core/SingletonBehaviour.h"
 #include "engine/core/Random.h"
 
 #include <optional>
@@ -18,7 +18,7 @@ namespace engine { class GameObject; }
 
 namespace kuvo {
 
-class UtilityManager : public engine::Component {
+class UtilityManager : public engine::SceneSingleton<UtilityManager> {
 public:
     ScreenType screenType = ScreenType::None;   // cached class; None until first asked
 
@@ -65,9 +65,6 @@ public:
 
     // The first key after `index` in the map's order (insertion order); 0 when none or empty.
     static int GetNextKey(int index, const std::vector<std::pair<int, std::string>>& orderedMap);
-
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 template <typename T> std::vector<T> UtilityManager::Shuffle(const std::vector<T>& items) {

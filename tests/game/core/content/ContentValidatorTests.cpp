@@ -18,8 +18,8 @@ public:
     ScratchContent() {
         dir = fs::temp_directory_path() / ("catalogue-test-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir);
-        for (const char* name : {"game_settings.json", "characters.json", "rewards.json", "environment.json", "pools.json"})
-            fs::copy_file(fs::path(GAME_CONTENT_DIR) / name, dir / name);
+        for (const auto& file : fs::directory_iterator(GAME_CONTENT_DIR))
+            if (file.path().extension() == ".json") fs::copy_file(file.path(), dir / file.path().filename());
     }
     ~ScratchContent() { std::error_code ec; fs::remove_all(dir, ec); }
     void Write(const char* name, const std::string& text) const { std::ofstream(dir / name, std::ios::trunc) << text; }

@@ -173,3 +173,35 @@ TEST_F(PoolTest, SpawningBeforeTheManagerStartedLogsAndGivesNothing) {
 
 }  // namespace
 }  // namespace kuvo
+
+namespace kuvo {
+namespace {
+
+TEST(PoolCatalogue, ReadsTheShippedSettingsByKind) {
+    const PoolCatalogue catalogue = PoolCatalogue::Load(GAME_CONTENT_DIR);
+    EXPECT_TRUE(catalogue.CheckPool);
+    EXPECT_EQ(catalogue.Capacity, 10);
+    EXPECT_EQ(catalogue.maxSize, 100);
+    const std::shared_ptr<PoolSetting> eat = catalogue.Find("EatEffect");
+    ASSERT_NE(eat, nullptr);
+    EXPECT_NE(dynamic_cast<EffectPool*>(eat.get()), nullptr);
+    EXPECT_EQ(eat->type, PoolType::Effect);
+    EXPECT_TRUE(eat->AutoHide);
+    EXPECT_NE(dynamic_cast<UIItemPool*>(catalogue.Find("TargetIcon").get()), nullptr);
+    testing_support::ExpectLog log(engine::LogLevel::Error, "Can't find PoolSetting with id: Sparkle");
+    EXPECT_EQ(catalogue.Find("Sparkle"), nullptr);
+    EXPECT_EQ(log.Messages().size(), 1u);
+}
+
+TEST(PoolCatalogue, ABrokenFileGivesTheDefaultsAndAnError) {
+    AssetReader reader("pools.json");
+    auto doc = reader.ParseText(R"({"factory": {"maxSize": "lots"}, "Settings": [{"$type": "Bucket"}, {"$type": "EffectPool", "type": "Ghost"}]})");
+    ASSERT_TRUE(doc);
+    const PoolCatalogue catalogue = PoolCatalogue::Read(*doc, reader);
+    EXPECT_EQ(catalogue.maxSize, 100);
+    EXPECT_EQ(catalogue.Settings.size(), 1u);
+    EXPECT_EQ(reader.GetProblems().size(), 3u);
+}
+
+}  // namespace
+}  // namespace kuvo

@@ -15,7 +15,7 @@ const char* FIXTURE = R"({
   ],
   "ListEnemySetting": [
     {"$type": "EnemySetting", "Name": "Tomato", "Icon": "🍅", "enemyType": "Tomato",
-     "settings": [{"Level": 1, "Size": 1.5}, null, {"Level": 3, "Size": 2.25, "Point": 3}, {"Level": 3, "Size": 9}]},
+     "settings": [{"Id": {"Part1": 7, "Part4": 9}, "Level": 1, "Size": 1.5}, null, {"Level": 3, "Size": 2.25, "Point": 3}, {"Level": 3, "Size": 9}]},
     {"$type": "BossSetting", "Name": "Stray boss", "bossType": "PeachFrog"},
     {"$type": "EnemySetting", "Name": "Carrot", "enemyType": "Carrot"}
   ],
@@ -54,6 +54,8 @@ TEST_F(GameCharacterSettingTest, ReadsTheKindsByTheirTags) {
     EXPECT_EQ(tomato.settings[1], nullptr);                // an empty authored slot stays empty
     EXPECT_FLOAT_EQ(tomato.settings[0]->WanderTime, 2.0f);  // defaults of a level entry
     EXPECT_FLOAT_EQ(tomato.settings[0]->IdleTime, 1.0f);
+    EXPECT_EQ(tomato.settings[0]->Id, SerializableGuid(7, 0, 0, 9));
+    EXPECT_EQ(tomato.settings[2]->Id, SerializableGuid::Empty);
     EXPECT_EQ(tomato.GetCharacterType(), CharacterType::Enemy);
     EXPECT_TRUE(catalogue.ListBossSetting[0]->isBoss());
 }

@@ -1,0 +1,66 @@
+#pragma once
+// A text label: size (canvas units), colour, alignment, wrapping and line spacing, with the
+// rich-text tags <b>, <i>, <color=#RRGGBB[AA] or name> and <size=N> (each closed by its </tag>).
+// A tag that is malformed or closes nothing shows as plain text. Text from outside (player
+// names, server messages) goes through EscapeRichText first so that it can't open a tag.
+#include "engine/render/FontLibrary.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Text : public Graphic, public ILayoutElement {
+public:
+    Text() { raycastTarget = false; }
+
+    const std::string& GetText() const { return text; }
+    void SetText(std::string value) { text = std::move(value); }
+
+    float fontSize = 14.0f;                       // canvas units per em, > 0
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;                             // off: lines break only at '\n'
+    float lineSpacing = 1.0f;
+    bool supportRichText = true;
+    FontStyle fontStyle = FontStyle::Regular;
+
+    // Makes outside text show literally: '<' and '&' become "&lt;" and "&amp;".
+    static std::string EscapeRichText(std::string_view raw);
+    // Splits text into styled runs. sizeScale multiplies every size (the canvas scale).
+    static std::vector<TextRun> ParseRichText(std::string_view source, const TextRun& base, float sizeScale = 1.0f);
+    // The runs this label draws at a canvas scale.
+    std::vector<TextRun> BuildRuns(float sizeScale) const;
+    TextSettings MakeSettings() const;
+
+    void Draw(CanvasRenderer& renderer, float alpha) override;
+    // The layout drawn last (screen pixels, relative to the rectangle's bottom-left corner).
+    const TextLayout& GetLastLayout() const { return layout; }
+
+    ILayoutElement* AsLayoutElement() override { return this; }
+    float GetMinSize(int) const override { return 0.0f; }
+    // Width: the unwrapped text's width; height: the text's height wrapped at the current width.
+    float GetPreferredSize(int axis) const override;
+    float GetFlexibleSize(int) const override { return -1.0f; }
+
+private:
+    std::string text;
+    // Cache: the layout is remade only when what it was made from changes.
+    TextLayout layout;
+    std::string layoutText;
+    glm::vec2 layoutBox{-1.0f};
+    float layoutScale = -1.0f;
+    float layoutFontSize = -1.0f;
+    Color layoutColor{-1.0f};
+    int layoutFlags = -1;
+    // Cache of the preferred sizes: measuring runs every frame while a layout group asks.
+    mutable std::string measuredText;
+    mutable float measuredKey[3] = {-1.0f, -1.0f, -1.0f};   // font size, width, flags
+    mutable glm::vec2 measured{0.0f};
+    mutable bool measuredHeightValid = false;
+};
+
+}  // namespace engine
