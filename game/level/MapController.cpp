@@ -87,8 +87,7 @@ bool MapController::PrepareBuild(const IMap& map) {
     if (map.Width < 1 || map.Height < 1 || map.Width > MAX_MAP_SIDE || map.Height > MAX_MAP_SIDE) {
         engine::Debug::LogErrorFormat("Error: map build of level {}: a {} by {} map is outside 1 to {} cells a side",
                                       map.Index, map.Width, map.Height, MAX_MAP_SIDE);
-        if (callback) callback(false);
-        return;
+        return false;
     }
     width = map.Width + border;
     height = map.Height + border;
