@@ -149,12 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(asset != nullptr || !error.empty());
     if (asset) {
         (void)asset->GetAllBindings();
-        for (const auto& map : asset->GetActionMaps()) (void)asset->FindActionMap(map->GetActions().empty() ? "" : map->GetActions().front()->name);
+        for (std::string_view name : {"Player", "UI", ""}) (void)asset->FindActionMap(name);
+        for (std::string_view name : {"Move", "UI/Click", "Player/", "/"}) (void)asset->FindAction(name, true);
         (void)asset->FindControlSchemeIndex("Gamepad");
     }
 
     PlayerInputActions actions(text);
-    Require(actions.IsValid() == (asset != nullptr) || !actions.IsValid());
+    // The wrapper may refuse a set that lacks its maps, never accept a document the reader refused.
+    if (actions.IsValid()) Require(asset != nullptr);
     ExerciseSet(actions);
     engine::InputSystem::Reset();
     return 0;
