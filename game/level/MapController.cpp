@@ -14,6 +14,12 @@
 #include <cmath>
 
 namespace kuvo {
+
+namespace {
+// The largest side the content checks let a level have.
+constexpr int MAX_MAP_SIDE = 120;
+}  // namespace
+
 void MapController::OnEnable() {
     navmeshChangeSubscription = engine::Messenger::AddListener(MessageKeys::NAVMESH_SURFACE_CHANGE,
                                                                [this] { OnNavmeshSurfaceChange(); });
@@ -75,6 +81,13 @@ bool MapController::PrepareBuild(const IMap& map) {
     if (currentTileSetting == nullptr || EnvBorderlandSetting == nullptr) {
         engine::Debug::LogErrorFormat("Error: map build of level {}: no ground or environment setting for its sets",
                                       map.Index);
+        return false;
+    }
+    // The level list is read as it is authored: a side beyond what a level can have would take
+    // the whole memory (or minutes of frames) before the first tile appears.
+    if (map.Width < 1 || map.Height < 1 || map.Width > MAX_MAP_SIDE || map.Height > MAX_MAP_SIDE) {
+        engine::Debug::LogErrorFormat("Error: map build of level {}: a {} by {} map is outside 1 to {} cells a side",
+                                      map.Index, map.Width, map.Height, MAX_MAP_SIDE);
         return false;
     }
     width = map.Width + border;
