@@ -116,6 +116,36 @@ bool TryFormatHeader(const std::string& name, const std::string& value, std::str
     return true;
 }
 
+// Safety limits, the body and the headers; libcurl copies the URL, the transfer keeps the rest.
+void ConfigureTransfer(HttpRequest::Transfer& t, std::string_view url, std::optional<std::string> body,
+                       const HttpRequestOptions& options) {
+    t.MaxBodyBytes = options.MaxBodyBytes;
+    curl_easy_setopt(t.Easy, CURLOPT_URL, std::string(url).c_str());
+    curl_easy_setopt(t.Easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(t.Easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(t.Easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(t.Easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(t.Easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(t.Easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(t.Easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(t.Easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, options.ConnectTimeoutMs));
+    curl_easy_setopt(t.Easy, CURLOPT_TIMEOUT_MS, std::max(1L, options.TotalTimeoutMs));
+    curl_easy_setopt(t.Easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBodyBytes));
+    curl_easy_setopt(t.Easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(t.Easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(t.Easy, CURLOPT_WRITEDATA, &t);
+    if (body.has_value()) {
+        // No "Expect: 100-continue" round trip before larger bodies: servers that ignore it cost a second.
+        t.Headers = curl_slist_append(t.Headers, "Expect:");
+        t.Body = std::move(*body);
+        curl_easy_setopt(t.Easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(t.Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.Body.size()));
+        curl_easy_setopt(t.Easy, CURLOPT_POSTFIELDS, t.Body.c_str());
+    }
+    if (t.Headers != nullptr) curl_easy_setopt(t.Easy, CURLOPT_HTTPHEADER, t.Headers);
+
+}
+
 HttpResult ResultOf(CURLcode code, bool overCap, long status) {
     if (code == CURLE_OK) return status >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
     if (overCap || code == CURLE_FILESIZE_EXCEEDED || code == CURLE_BAD_CONTENT_ENCODING) return HttpResult::DataError;
@@ -203,31 +233,8 @@ std::unique_ptr<HttpRequest> HttpClient::Start(const char* method, std::string_v
         t.Headers = curl_slist_append(t.Headers, line.c_str());
     }
 
-    const std::string urlText(url);
-    t.MaxBodyBytes = options.MaxBodyBytes;
-    curl_easy_setopt(t.Easy, CURLOPT_URL, urlText.c_str());
-    curl_easy_setopt(t.Easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(t.Easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(t.Easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(t.Easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(t.Easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(t.Easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(t.Easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(t.Easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, options.ConnectTimeoutMs));
-    curl_easy_setopt(t.Easy, CURLOPT_TIMEOUT_MS, std::max(1L, options.TotalTimeoutMs));
-    curl_easy_setopt(t.Easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBodyBytes));
-    curl_easy_setopt(t.Easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(t.Easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(t.Easy, CURLOPT_WRITEDATA, &t);
+    ConfigureTransfer(t, url, std::move(body), options);
     curl_easy_setopt(t.Easy, CURLOPT_PRIVATE, request.get());
-    if (t.Headers != nullptr) curl_easy_setopt(t.Easy, CURLOPT_HTTPHEADER, t.Headers);
-    if (body.has_value()) {
-        t.Body = std::move(*body);
-        curl_easy_setopt(t.Easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(t.Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.Body.size()));
-        curl_easy_setopt(t.Easy, CURLOPT_POSTFIELDS, t.Body.c_str());
-    }
-
     if (curl_multi_add_handle(multi, t.Easy) != CURLM_OK) {
         return Refuse(std::move(request), url, "the transfer could not be queued");
     }

@@ -71,7 +71,8 @@ TEST_F(HttpClientTest, GetReturnsStatusAndText) {
 }
 
 TEST_F(HttpClientTest, PostSendsRawBodyAndHeaders) {
-    const std::string body = R"({"query":"{ me { id } }"})";
+    // Larger than libcurl's threshold for "Expect: 100-continue", which must not stall the exchange.
+    const std::string body = R"({"query":"{ me { id } }","pad":")" + std::string(4000, 'p') + "\"}";
     auto request = HttpClient::Post(server.Url("/echo"), body,
                                     {{"Content-Type", "application/json"}, {"X-Game", "kuvo"}});
     Finish(*request);
