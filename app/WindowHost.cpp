@@ -16,6 +16,8 @@ namespace app {
 std::unique_ptr<WindowHost> WindowHost::Open(const WindowHostOptions& options) {
     std::unique_ptr<WindowHost> host(new WindowHost());
     host->options = options;
+    // Nobody listens to a headless run: mix into SDL's dummy device unless told otherwise.
+    if (options.Headless && std::getenv("SDL_AUDIODRIVER") == nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     engine::AudioSystem::Initialise();   // no device: silent, already logged
 
     const bool wantsScreenshot = !options.ScreenshotPath.empty();

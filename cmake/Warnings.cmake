@@ -2,6 +2,11 @@
 add_library(project_options INTERFACE)
 target_compile_options(project_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 target_include_directories(project_options INTERFACE "${PROJECT_SOURCE_DIR}")
+# GCC 12 reports overlapping copies inside std::string assignments at -O2 that can't happen
+# (GCC bug 105329); the check is sound again from GCC 13.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(project_options INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(project_options INTERFACE
   GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   GAME_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")

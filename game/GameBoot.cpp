@@ -6,7 +6,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "game/GameStartup.h"
-#include "game/actors/input/PlayerInputActions.h"
 #include "game/core/analytics/AnalyticManager.h"
 #include "game/core/db/DBController.h"
 #include "game/core/save/SaveLoadManager.h"
@@ -14,9 +13,8 @@
 namespace kuvo {
 
 void RegisterGameScenes() {
-    // The input bindings are read now so that a broken document is reported at start-up;
-    // a window's events reach the input actions from here on.
-    PlayerInputActions::PreloadDocument();
+    // A window's events reach the input actions from here on (the bindings document itself is
+    // checked at start-up with the rest of the content).
     if (!engine::Application::IsHeadless()) engine::InputSystem::Start();
 
     engine::SceneManager::RegisterScene("LoadScene", [](engine::Scene& scene) {

@@ -1,5 +1,6 @@
 #include "game/GameContentChecks.h"
 
+#include "game/actors/input/InputActionsContentCheck.h"
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/level/LevelContentChecks.h"
 
@@ -56,6 +57,7 @@ void AddAllContentChecks(ContentValidator& validator) {
     AddSettingsChecks(validator);
     AddDataStoreChecks(validator);
     AddLevelChecks(validator, HasRewardItem);
+    AddInputActionsChecks(validator);
 }
 
 }  // namespace kuvo

@@ -59,7 +59,7 @@ std::vector<uint8_t> MakeWav(std::span<const int16_t> mono, int rate) {
 }  // namespace
 
 AudioClip::~AudioClip() {
-    if (chunk != nullptr && AudioSystem::IsOpen()) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+    if (chunk != nullptr) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));   // safe after the device closed
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {

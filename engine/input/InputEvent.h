@@ -1,45 +1,10 @@
 #pragma once
-// A multicast callback list for the input layer (an action's started/performed/canceled, the
-// input reader's events). Invoke runs over a copy of the list, so a listener may add or remove
-// listeners while it runs.
-#include <algorithm>
-#include <functional>
-#include <utility>
-#include <vector>
+// The input layer's callback lists (an action's started/performed/canceled, the input reader's events).
+#include "engine/core/Event.h"
 
 namespace engine {
 
 template <typename... Args>
-class InputEvent {
-public:
-    using Listener = std::function<void(Args...)>;
-
-    // Returns an id for RemoveListener (never 0).
-    int AddListener(Listener listener) {
-        listeners.push_back({nextId, std::move(listener)});
-        return nextId++;
-    }
-    void RemoveListener(int id) {
-        std::erase_if(listeners, [id](const Entry& e) { return e.Id == id; });
-    }
-    void RemoveAllListeners() { listeners.clear(); }
-    int GetListenerCount() const { return static_cast<int>(listeners.size()); }
-
-    void Invoke(Args... args) const {
-        if (listeners.empty()) return;
-        const std::vector<Entry> snapshot = listeners;
-        for (const Entry& entry : snapshot) {
-            if (entry.Run) entry.Run(args...);
-        }
-    }
-
-private:
-    struct Entry {
-        int Id;
-        Listener Run;
-    };
-    std::vector<Entry> listeners;
-    int nextId = 1;
-};
+using InputEvent = Event<Args...>;
 
 }  // namespace engine

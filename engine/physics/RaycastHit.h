@@ -1,5 +1,6 @@
 #pragma once
 // Results of the physics queries.
+#include "engine/core/Bounds.h"
 #include "engine/core/Object.h"
 
 #include <glm/glm.hpp>
@@ -23,13 +24,5 @@ struct RaycastHit {
     Transform* GetTransform() const;     // the hit collider's transform, or null
 };
 
-// An axis-aligned box in world space.
-struct Bounds {
-    glm::vec3 center{0.0f};
-    glm::vec3 extents{0.0f};             // half the size
-    glm::vec3 GetMin() const { return center - extents; }
-    glm::vec3 GetMax() const { return center + extents; }
-    glm::vec3 GetSize() const { return extents * 2.0f; }
-};
 
 }  // namespace engine

@@ -29,8 +29,8 @@ struct ImageDraw {
     bool PreserveAspect = false;       // fit the sprite's proportions inside Area, centred
     bool Sliced = false;               // nine-slice with the sprite's borders
     float PixelsPerUnitMultiplier = 1.0f;   // scales the borders of a sliced image
-    bool Filled = false;
-    FillMethod Method = FillMethod::Horizontal;
+    bool Filled = false;               // horizontal and vertical fills cut sliced images too;
+    FillMethod Method = FillMethod::Horizontal;   // a radial fill draws the picture whole
     int FillOrigin = 0;
     float FillAmount = 1.0f;           // [0, 1]
     bool Clockwise = true;             // radial fills

@@ -89,8 +89,12 @@ Renderer* Renderer::Create(Window* window, glm::ivec2 size) {
         Debug::LogWarning("Renderer::Create: a renderer already exists, keeping it");
         return instance.get();
     }
+    Texture::BeginContext();
     std::unique_ptr<Renderer> made(new Renderer());
-    if (!made->Initialise(window, size)) return nullptr;
+    if (!made->Initialise(window, size)) {
+        Texture::EndContext();
+        return nullptr;
+    }
     instance = std::move(made);
     return instance.get();
 }
@@ -102,6 +106,7 @@ void Renderer::Destroy() {
     GlyphAtlas::ReleaseShared();
     Texture::ReleaseShared();
     Instance().reset();
+    Texture::EndContext();
 }
 
 bool Renderer::Initialise(Window* w, glm::ivec2 size) {

@@ -21,6 +21,9 @@ std::shared_ptr<Texture>& WhiteSlot() {
     return white;
 }
 
+uint64_t liveContext = 0;     // 0: none
+uint64_t contextCounter = 0;
+
 std::unordered_map<std::string, std::shared_ptr<Texture>>& FileCache() {
     static std::unordered_map<std::string, std::shared_ptr<Texture>> cache;
     return cache;
@@ -32,8 +35,12 @@ std::unordered_map<std::string, std::shared_ptr<Texture>>& FileCache() {
 // so texture coordinate v grows downwards through the picture and uploads need no row swap.
 
 Texture::~Texture() {
-    if (id != 0) glDeleteTextures(1, &id);
+    if (id != 0 && context != 0 && context == liveContext) glDeleteTextures(1, &id);
 }
+
+void Texture::BeginContext() { liveContext = ++contextCounter; }
+
+void Texture::EndContext() { liveContext = 0; }
 
 std::shared_ptr<Texture> Texture::CreateEmpty(int w, int h, TextureFilter filter) {
     if (!SizeInRange(w, h)) {
@@ -43,6 +50,7 @@ std::shared_ptr<Texture> Texture::CreateEmpty(int w, int h, TextureFilter filter
     std::shared_ptr<Texture> texture(new Texture());
     texture->width = w;
     texture->height = h;
+    texture->context = liveContext;
     glGenTextures(1, &texture->id);
     glBindTexture(GL_TEXTURE_2D, texture->id);
     const GLint f = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;

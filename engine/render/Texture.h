@@ -40,6 +40,11 @@ public:
     int GetHeight() const { return height; }
     glm::ivec2 GetSize() const { return {width, height}; }
 
+    // The renderer marks when its GL context starts and ends; a texture that outlives its
+    // context (held by a sprite past the renderer) then leaves its dead name alone.
+    static void BeginContext();
+    static void EndContext();
+
     // A 1x1 white texture, shared; made on first use.
     static const std::shared_ptr<Texture>& White();
     static void ReleaseShared();
@@ -47,6 +52,7 @@ public:
 private:
     Texture() = default;
     unsigned id = 0;
+    uint64_t context = 0;
     int width = 0;
     int height = 0;
 };

@@ -58,6 +58,16 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
         Debug::LogErrorFormat("Error: can't start the video system: {}", SDL_GetError());
         return nullptr;
     }
+    // Load the GL library once and keep it: SDL would otherwise unload it with the last
+    // window, and memory the driver keeps would then point into code that is gone.
+    static bool libraryLoaded = false;
+    if (!libraryLoaded) {
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            Debug::LogErrorFormat("Error: can't load the OpenGL library: {}", SDL_GetError());
+            return nullptr;
+        }
+        libraryLoaded = true;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -72,7 +82,6 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
                                       settings.Width, settings.Height, flags);
     if (result->window == nullptr) {
         Debug::LogErrorFormat("Error: can't open a window: {}", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     result->context = SDL_GL_CreateContext(result->window);
@@ -96,10 +105,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
 
 Window::~Window() {
     if (context != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
-    if (window != nullptr) {
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // The video system and its GL library stay up for the next window (see Create).
+    if (window != nullptr) SDL_DestroyWindow(window);
 }
 
 glm::ivec2 Window::GetSize() const {

@@ -1,7 +1,6 @@
 #include "engine/ui/Image.h"
 
 #include "engine/render/Renderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>

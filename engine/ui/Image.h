@@ -12,7 +12,6 @@ namespace engine {
 class Image : public Graphic, public ILayoutElement {
 public:
     enum class Type { Simple, Sliced, Filled };
-    enum class FillOrigin { Left = 0, Right = 1, Bottom = 0, Top = 1 };   // Radial360: Bottom 0, Right 1, Top 2, Left 3
 
     const Sprite& GetSprite() const { return sprite; }
     void SetSprite(Sprite value) { sprite = std::move(value); }
@@ -20,7 +19,7 @@ public:
 
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;
+    int fillOrigin = 0;   // Horizontal: left 0, right 1; Vertical: bottom 0, top 1; Radial360: bottom 0, right 1, top 2, left 3
     bool fillClockwise = true;
     bool fillCenter = true;
     bool preserveAspect = false;

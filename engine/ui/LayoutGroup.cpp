@@ -152,7 +152,7 @@ int GridLayoutGroup::CellsThatFit(int axis) const {
 void GridLayoutGroup::CalculateLayoutInput(int axis) {
     const int count = static_cast<int>(LayoutChildren().size());
     const int fixedCount = std::max(1, constraintCount);
-    auto ceilDiv = [](int a, int b) { return b <= 0 ? a : (a + b - 1) / b; };
+    auto ceilDiv = [](int a, int b) { return b <= 0 ? a : a / b + (a % b != 0 ? 1 : 0); };
     if (axis == 0) {
         int minColumns = 1, preferredColumns = 1;
         if (constraint == Constraint::FixedColumnCount) {

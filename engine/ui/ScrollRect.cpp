@@ -183,9 +183,12 @@ void ScrollRect::LateUpdate() {
     }
     previousPosition = body->GetAnchoredPosition();
     const glm::vec2 normalized = GetNormalizedPosition();
+    // The first frame only takes note of where the view starts: nothing has moved yet.
     if (normalized != lastReported) {
+        const bool first = !reportedOnce;
         lastReported = normalized;
-        onValueChanged.Invoke(normalized);
+        reportedOnce = true;
+        if (!first) onValueChanged.Invoke(normalized);
     }
 }
 

@@ -72,6 +72,7 @@ private:
     glm::vec2 contentStartPosition{0.0f};
     glm::vec2 previousPosition{0.0f};
     glm::vec2 lastReported{-1.0f};
+    bool reportedOnce = false;
 };
 
 }  // namespace engine

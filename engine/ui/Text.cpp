@@ -1,6 +1,5 @@
 #include "engine/ui/Text.h"
 
-#include "engine/core/Debug.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/ui/RectTransform.h"
 

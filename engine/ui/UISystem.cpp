@@ -69,7 +69,15 @@ private:
         std::vector<Graphic*> moreGraphics;   // rare: more than four graphics on one object
         for (const auto& component : object.GetAllComponents()) {
             UIBehaviour* ui = AsUIBehaviour(component.get());
-            if (ui == nullptr || !ui->IsEnabled()) continue;
+            if (ui == nullptr) continue;
+            if (!ui->IsEnabled()) {
+                // A switched-off canvas hides everything on it.
+                if (ui->GetUIKind() == UIKind::Canvas) {
+                    if (pushed) OnPopClip();
+                    return;
+                }
+                continue;
+            }
             switch (ui->GetUIKind()) {
             case UIKind::Canvas:
                 // A nested canvas that sorts on its own is drawn by its own walk.

@@ -59,6 +59,7 @@ bool MapController::BuildImmediately(const IMap& map) {
     FitNavMeshSurface();
     if (engine::NavMeshSurface* surface = navMeshSurface.Resolve()) surface->BuildNavMesh();
     built = true;
+    ReportUnmetTargets(TargetType::Enemy);
     return true;
 }
 
@@ -113,7 +114,28 @@ engine::Routine MapController::BuildGridRoutine(std::function<void(bool)> callba
     co_await BorderObstacleRoutine();
     co_await EnvironmentBorderRoutine();
     built = true;
+    ReportUnmetTargets(TargetType::Enemy);
     if (callback) callback(true);
+}
+
+// A level whose map holds fewer creatures of a kind than its goals ask can't be won: say so.
+void MapController::ReportUnmetTargets(TargetType kind) const {
+    for (const ITarget& target : currentMap->Targets) {
+        if (target.targetType != kind) continue;
+        int placed = 0;
+        for (const auto& area : ListGameArea) {
+            if (kind == TargetType::Enemy) {
+                for (const GameMapEnemy& e : area->ListMapEnemy)
+                    if (e.enemyType == target.GetEnemyType()) placed += e.Placed;
+            } else {
+                for (const GameMapBoss& b : area->ListMapBoss)
+                    if (b.bossType == target.GetBossType()) placed += b.Placed;
+            }
+        }
+        if (placed < target.Amount)
+            engine::Debug::LogErrorFormat("Error: level {} asks for {} {} but its map holds {}", currentMap->Index,
+                                          target.Amount, target.Type, placed);
+    }
 }
 
 void MapController::CreateCells() {
@@ -217,6 +239,7 @@ engine::Routine MapController::SpawnBossRoutine() {
         ListGameArea[i]->SpawnBosses(*this);
         co_await engine::NextFrame();
     }
+    ReportUnmetTargets(TargetType::Boss);
 }
 
 void MapController::DespawnTiles() {

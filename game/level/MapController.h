@@ -141,6 +141,7 @@ private:
     void CreateCells();
     void CreateZoneBand();
     void SetLandStrips();
+    void ReportUnmetTargets(TargetType kind) const;
     void PlaceBorderObstacles(const LayerSetting* setting);
     Tile* MakeEnvTile(const glm::vec3& position, engine::Transform* parent, float scale);
     void FitNavMeshSurface();

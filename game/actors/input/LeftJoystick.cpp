@@ -1,6 +1,9 @@
 #include "game/actors/input/LeftJoystick.h"
 
 #include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "game/actors/input/CanvasJoystickImage.h"
 #include "game/actors/input/JoystickMath.h"
 
 namespace kuvo {
@@ -10,8 +13,14 @@ void LeftJoystick::SetImages(std::unique_ptr<JoystickImage> background, std::uni
     joystickKnobImage = std::move(knob);
 }
 
+void LeftJoystick::SetImages(engine::Image* background, engine::Image* knob) {
+    SetImages(background != nullptr ? std::make_unique<CanvasJoystickImage>(background) : nullptr,
+              knob != nullptr ? std::make_unique<CanvasJoystickImage>(knob) : nullptr);
+}
+
 void LeftJoystick::Start() {
     cam = engine::Camera::FindMain();
+    if (engine::Image* own = GetGameObject().GetComponent<engine::Image>()) bgImage = std::make_unique<CanvasJoystickImage>(own);
     if (!bgImage) return;
     fourCornersArray = bgImage->GetWorldCorners();
     bgImageStartPosition = bgImage->GetAnchoredPosition();

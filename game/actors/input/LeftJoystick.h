@@ -3,6 +3,7 @@
 // pointer, a drag past the background's edge pulls the background along, clamped to the view.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/actors/input/JoystickImage.h"
 
 #include <array>
@@ -10,11 +11,15 @@
 
 namespace engine {
 class Camera;
-}
+class Image;
+}  // namespace engine
 
 namespace kuvo {
 
-class LeftJoystick : public engine::Component {
+class LeftJoystick : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IDragHandler,
+                      public engine::IPointerUpHandler {
 public:
     bool joystickStaysInFixedPosition = false;
     bool joystickStaysUnderPointer = false;
@@ -22,6 +27,7 @@ public:
     engine::Color highlightColor = engine::Colors::WHITE;
 
     void SetImages(std::unique_ptr<JoystickImage> background, std::unique_ptr<JoystickImage> knob);
+    void SetImages(engine::Image* background, engine::Image* knob);
     JoystickImage* GetBackgroundImage() const { return bgImage.get(); }
     JoystickImage* GetKnobImage() const { return joystickKnobImage.get(); }
 
@@ -34,6 +40,10 @@ public:
     void OnPointerDown(const JoystickPointer& pointer);
     void OnDrag(const JoystickPointer& pointer);
     void OnPointerUp(const JoystickPointer& pointer);
+    // The canvas's pointer events.
+    void OnPointerDown(engine::PointerEventData& e) override { OnPointerDown(JoystickPointer{e.position, e.delta}); }
+    void OnDrag(engine::PointerEventData& e) override { OnDrag(JoystickPointer{e.position, e.delta}); }
+    void OnPointerUp(engine::PointerEventData& e) override { OnPointerUp(JoystickPointer{e.position, e.delta}); }
 
     void Start() override;
     void OnEnable() override;

@@ -11,14 +11,6 @@ namespace kuvo {
 
 namespace {
 
-constexpr std::array<const char*, 5> SCHEME_NAMES = {"Keyboard&Mouse", "Gamepad", "Touch", "Joystick", "XR"};
-
-constexpr std::array<const char*, 6> PLAYER_ACTION_NAMES = {"Move", "Look", "Fire", "MouseControlCamera", "Run", "Jump"};
-
-constexpr std::array<const char*, 10> UI_ACTION_NAMES = {
-    "Navigate", "Submit", "Cancel", "Point", "Click", "ScrollWheel", "MiddleClick", "RightClick",
-    "TrackedDevicePosition", "TrackedDeviceOrientation"};
-
 std::string ContentFolder() {
     const std::string& path = engine::Application::ContentPath();
     return path.empty() ? std::string(GAME_CONTENT_DIR) : path;
@@ -111,8 +103,8 @@ template class ActionMapView<IUIActions, 10>;
 // ---------------------------------------------------------------------------------------------
 // PlayerInputActions
 
-std::string PlayerInputActions::ReadDocument() {
-    const std::string path = ContentFolder() + "/" + DOCUMENT_FILE;
+std::string PlayerInputActions::ReadDocument(const std::string& contentFolder) {
+    const std::string path = (contentFolder.empty() ? ContentFolder() : contentFolder) + "/" + DOCUMENT_FILE;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         engine::Debug::LogErrorFormat("Error: can't read the input actions \"{}\"", path);
@@ -121,11 +113,6 @@ std::string PlayerInputActions::ReadDocument() {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-bool PlayerInputActions::PreloadDocument() {
-    const PlayerInputActions actions;
-    return actions.IsValid();
 }
 
 PlayerInputActions::PlayerInputActions() : PlayerInputActions(ReadDocument()) {}

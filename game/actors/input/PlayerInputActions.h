@@ -118,11 +118,16 @@ class PlayerInputActions {
 public:
     static constexpr const char* DOCUMENT_NAME = "PlayerInputActions";
     static constexpr const char* DOCUMENT_FILE = "input/PlayerInputActions.json";   // under the content folder
+    // What the game looks up by name: the maps' actions and the control schemes.
+    static constexpr std::array<const char*, 6> PLAYER_ACTION_NAMES = {"Move", "Look", "Fire", "MouseControlCamera", "Run", "Jump"};
+    static constexpr std::array<const char*, 10> UI_ACTION_NAMES = {
+        "Navigate", "Submit", "Cancel", "Point", "Click", "ScrollWheel", "MiddleClick", "RightClick",
+        "TrackedDevicePosition", "TrackedDeviceOrientation"};
+    static constexpr std::array<const char*, 5> SCHEME_NAMES = {"Keyboard&Mouse", "Gamepad", "Touch", "Joystick", "XR"};
 
-    // The shipped document's text; empty, with an error logged, when it can't be read.
-    static std::string ReadDocument();
-    // Start-up check: reads and parses the shipped document, logging an error when it is broken.
-    static bool PreloadDocument();
+    // The document's text from a content folder (the game's by default); empty, with an error
+    // logged, when it can't be read.
+    static std::string ReadDocument(const std::string& contentFolder = {});
 
     PlayerInputActions();                                    // from the shipped document
     explicit PlayerInputActions(std::string_view documentText);

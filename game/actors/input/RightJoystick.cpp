@@ -2,6 +2,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "game/actors/input/CanvasJoystickImage.h"
 #include "game/actors/input/JoystickMath.h"
 
 #include <cmath>
@@ -13,7 +16,21 @@ void RightJoystick::SetImages(std::unique_ptr<JoystickImage> background, std::un
     joystickKnobImage = std::move(knob);
 }
 
+void RightJoystick::SetImages(engine::Image* background, engine::Image* knob) {
+    SetImages(background != nullptr ? std::make_unique<CanvasJoystickImage>(background) : nullptr,
+              knob != nullptr ? std::make_unique<CanvasJoystickImage>(knob) : nullptr);
+}
+
 void RightJoystick::Start() {
+    // A stick built without a knob picture takes its own image as the background and its
+    // first child's as the knob.
+    if (!joystickKnobImage || !joystickKnobImage->HasSprite()) {
+        engine::Image* own = GetGameObject().GetComponent<engine::Image>();
+        engine::Transform* child = GetTransform().GetChildCount() > 0 ? GetTransform().GetChild(0) : nullptr;
+        engine::Image* knob = child != nullptr ? child->GetGameObject().GetComponent<engine::Image>() : nullptr;
+        if (own != nullptr) bgImage = std::make_unique<CanvasJoystickImage>(own);
+        if (knob != nullptr) joystickKnobImage = std::make_unique<CanvasJoystickImage>(knob);
+    }
     if (!bgImage) return;
     fourCornersArray = bgImage->GetWorldCorners();
     bgImageStartPosition = bgImage->GetAnchoredPosition();

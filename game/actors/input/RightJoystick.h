@@ -4,14 +4,22 @@
 // its edge. Its direction counts only after the drag has lasted AIM_DELAY.
 #include "engine/core/Component.h"
 #include "engine/input/InputEvent.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/actors/input/JoystickImage.h"
 
 #include <array>
 #include <memory>
 
+namespace engine {
+class Image;
+}  // namespace engine
+
 namespace kuvo {
 
-class RightJoystick : public engine::Component {
+class RightJoystick : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IDragHandler,
+                      public engine::IPointerUpHandler {
 public:
     static constexpr float AIM_DELAY = 0.15f;    // seconds of drag before GetInputDirection answers
     static inline float aim_offset = 0.25f;      // knob travel share at which the stick aims
@@ -25,6 +33,7 @@ public:
     engine::InputEvent<> TapFire;   // never raised
 
     void SetImages(std::unique_ptr<JoystickImage> background, std::unique_ptr<JoystickImage> knob);
+    void SetImages(engine::Image* background, engine::Image* knob);
     JoystickImage* GetBackgroundImage() const { return bgImage.get(); }
     JoystickImage* GetKnobImage() const { return joystickKnobImage.get(); }
 
@@ -43,6 +52,10 @@ public:
     // Same as OnDrag with an explicit frame time (tests and the canvas both go through it).
     void DragFor(const JoystickPointer& pointer, float deltaTime);
     void OnPointerUp(const JoystickPointer& pointer);
+    // The canvas's pointer events.
+    void OnPointerDown(engine::PointerEventData& e) override { OnPointerDown(JoystickPointer{e.position, e.delta}); }
+    void OnDrag(engine::PointerEventData& e) override { OnDrag(JoystickPointer{e.position, e.delta}); }
+    void OnPointerUp(engine::PointerEventData& e) override { OnPointerUp(JoystickPointer{e.position, e.delta}); }
 
     void Start() override;
     void OnEnable() override;

@@ -5,13 +5,21 @@
 // zone to GetInputDirection().
 #include "engine/core/Component.h"
 #include "engine/input/InputEvent.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/actors/input/JoystickImage.h"
 
 #include <memory>
 
+namespace engine {
+class Image;
+}  // namespace engine
+
 namespace kuvo {
 
-class SingleJoystick : public engine::Component {
+class SingleJoystick : public engine::Component,
+                       public engine::IPointerDownHandler,
+                       public engine::IDragHandler,
+                       public engine::IPointerUpHandler {
 public:
     bool joystickStaysInFixedPosition = false;
     bool joystickStaysUnderPointer = false;      // not used by this kind
@@ -22,6 +30,8 @@ public:
     engine::InputEvent<> OnTouchControllerDown;
 
     void SetImages(std::unique_ptr<JoystickImage> background, std::unique_ptr<JoystickImage> knob);
+    // The canvas images of the background and the knob.
+    void SetImages(engine::Image* background, engine::Image* knob);
     JoystickImage* GetBackgroundImage() const { return bgImage.get(); }
     JoystickImage* GetKnobImage() const { return joystickKnobImage.get(); }
 
@@ -35,6 +45,10 @@ public:
     void OnPointerDown(const JoystickPointer& pointer);
     void OnDrag(const JoystickPointer& pointer);
     void OnPointerUp(const JoystickPointer& pointer);
+    // The canvas's pointer events.
+    void OnPointerDown(engine::PointerEventData& e) override { OnPointerDown(JoystickPointer{e.position, e.delta}); }
+    void OnDrag(engine::PointerEventData& e) override { OnDrag(JoystickPointer{e.position, e.delta}); }
+    void OnPointerUp(engine::PointerEventData& e) override { OnPointerUp(JoystickPointer{e.position, e.delta}); }
 
     void Start() override;
     void OnEnable() override;

@@ -358,13 +358,13 @@ TEST(CapsuleColliderShape, FootprintFollowsDirectionAndClamp) {
     for (const Case& c : {Case{1, {1.0f, 3.0f, 1.0f}}, Case{0, {3.0f, 1.0f, 1.0f}}, Case{2, {1.0f, 1.0f, 3.0f}}}) {
         capsule.SetDirection(c.direction);
         const Bounds b = capsule.GetBounds();
-        EXPECT_NEAR(b.GetSize().x, c.size.x, 0.05f) << c.direction;
-        EXPECT_NEAR(b.GetSize().y, c.size.y, 0.05f) << c.direction;
-        EXPECT_NEAR(b.GetSize().z, c.size.z, 0.05f) << c.direction;
+        EXPECT_NEAR(b.Size().x, c.size.x, 0.05f) << c.direction;
+        EXPECT_NEAR(b.Size().y, c.size.y, 0.05f) << c.direction;
+        EXPECT_NEAR(b.Size().z, c.size.z, 0.05f) << c.direction;
     }
     capsule.SetDirection(1);
     capsule.SetHeight(0.4f);                                     // shorter than wide: a sphere
-    EXPECT_NEAR(capsule.GetBounds().GetSize().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(capsule.GetBounds().Size().y, 1.0f, 1e-4f);
     ExpectLog expect(LogLevel::Error, "axis 3");
     capsule.SetDirection(3);
     EXPECT_EQ(capsule.GetDirection(), 1);

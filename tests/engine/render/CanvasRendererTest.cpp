@@ -4,8 +4,14 @@
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Texture.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <unistd.h>
+
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 namespace engine::test {
 
@@ -259,6 +265,49 @@ TEST_F(CanvasDrawing, UnreadableImageFileFallsBackToAPlainRectangleAndSaysSo) {
     Debug::RemoveSink(sink);
     EXPECT_EQ(CountPixels(0, 0, WIDTH, HEIGHT, IsRed), 50 * 50);
     EXPECT_EQ(errors, 1) << "the missing file is reported once";
+}
+
+}  // namespace engine::test
+
+namespace engine::test {
+
+TEST_F(CanvasDrawing, PicturesHeldPastTheRendererAreReleasedSafely) {
+    auto held = std::make_unique<Sprite>(MakeFramedSprite());
+    Render();
+    Renderer::Destroy();
+    renderer = nullptr;
+    window.reset();      // the GL context is gone
+    held.reset();        // must not touch the dead context
+    SUCCEED();
+}
+
+}  // namespace engine::test
+
+namespace engine::test {
+
+TEST_F(CanvasDrawing, PngFileIsLoadedOnceAndDrawnTheRightWayUp) {
+    // A 2x2 picture: red on the top row, blue on the bottom row.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(picture, nullptr);
+    auto* pixels = static_cast<uint32_t*>(picture->pixels);
+    const uint32_t red = 0xFF0000FFu, blue = 0xFFFF0000u;   // bytes R, G, B, A in memory
+    pixels[0] = pixels[1] = red;
+    pixels[picture->pitch / 4] = pixels[picture->pitch / 4 + 1] = blue;
+    const std::string path = (std::filesystem::temp_directory_path() / ("picture-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_EQ(IMG_SavePNG(picture, path.c_str()), 0);
+    SDL_FreeSurface(picture);
+
+    const Sprite sprite = Sprite::FromFile(path);
+    ImageDraw draw;
+    draw.Area = {0.0f, 0.0f, 100.0f, 100.0f};
+    draw.Picture = &sprite;
+    Canvas().DrawImage(draw);
+    Render();
+    std::remove(path.c_str());   // already uploaded and cached: a second draw needs no file
+    Canvas().DrawImage(draw);
+    Render();
+    EXPECT_TRUE(IsRed(Pixel(50, 90)));
+    EXPECT_TRUE(IsBlue(Pixel(50, 10)));
 }
 
 }  // namespace engine::test

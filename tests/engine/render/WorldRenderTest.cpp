@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/WorldPass.h"
 
 #include <memory>
@@ -193,6 +194,44 @@ TEST_F(WorldDrawing, MaterialColoursByName) {
     const glm::u8vec4 p = Pixel(spot.x, spot.y);
     EXPECT_GT(p.r, 40);
     EXPECT_LT(p.r, 200) << "half see-through over black";
+}
+
+}  // namespace engine::test
+
+namespace engine::test {
+
+TEST_F(WorldDrawing, GroundPlaneShowsItsTexture) {
+    std::vector<uint8_t> pixels(4 * 4 * 4, 0);
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i + 1] = pixels[i + 3] = 255;   // all green
+    GameObject& ground = scene->CreateGameObject("Ground");
+    ground.GetTransform().SetLocalScale(glm::vec3(10.0f, 1.0f, 10.0f));
+    MeshRenderer& plane = ground.AddComponent<MeshRenderer>(MeshType::Plane);
+    plane.SetMainTexture(Sprite::FromTexture(Texture::CreateFromPixels(4, 4, pixels.data(), pixels.size())));
+    Render();
+    const glm::ivec2 spot = ScreenSpot({0.0f, 0.0f, 0.0f});
+    const glm::u8vec4 p = Pixel(spot.x, spot.y);
+    EXPECT_GT(p.g, 120);
+    EXPECT_LT(p.r, 20);
+    EXPECT_TRUE(IsBlack(Pixel(spot.x, HEIGHT - 2))) << "beyond the plane's far edge";
+}
+
+TEST(WindowResize, FrameFollowsTheDrawableSize) {
+    WindowSettings settings;
+    settings.Width = 200;
+    settings.Height = 100;
+    settings.Hidden = true;
+    auto window = Window::Create(settings);
+    if (!window) GTEST_SKIP() << "No OpenGL 3.3 context can be made here";
+    Renderer* renderer = Renderer::Create(window.get());
+    ASSERT_NE(renderer, nullptr);
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->GetFrameSize(), glm::ivec2(200, 100));
+    window->SetSize(320, 160);
+    window->PumpEvents();
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->GetFrameSize(), window->GetDrawableSize());
+    EXPECT_EQ(Screen::GetSize(), window->GetDrawableSize());
+    Renderer::Destroy();
 }
 
 }  // namespace engine::test

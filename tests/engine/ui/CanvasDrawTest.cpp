@@ -1,4 +1,7 @@
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Window.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DimmingLayer.h"
 #include "engine/ui/RectMask2D.h"
@@ -167,6 +170,44 @@ TEST_F(CanvasDraw, EmojiImageDrawsInColour) {
     auto reddish = [](glm::u8vec4 p) { return p.r > 150 && p.g < 100 && p.b < 100; };
     EXPECT_GT(CountPixels(50, 50, 114, 114, reddish), 400);
     EXPECT_EQ(CountPixels(0, 0, 50, HEIGHT, reddish), 0);
+}
+
+}  // namespace engine::test
+
+namespace engine::test {
+
+// The frame loop draws the canvases itself once a renderer runs and a picture is wanted.
+TEST(CanvasFrame, ScreenshotFrameShowsTheCanvasesInSortingOrder) {
+    WindowSettings settings;
+    settings.Width = 160;
+    settings.Height = 120;
+    settings.Hidden = true;
+    auto window = Window::Create(settings);
+    if (!window) GTEST_SKIP() << "No OpenGL 3.3 context can be made here";
+    ASSERT_TRUE(RenderSystem::Start(window.get(), true, {160, 120}));
+    Screen::SetSize(160, 120);
+    Screenshot::Request("unused.png");
+    {
+        testing_support::TestScene scene;
+        for (const int order : {3, 1}) {
+            GameObject& object = scene.GetScene().CreateUIObject("Canvas" + std::to_string(order));
+            auto& canvas = object.AddComponent<engine::Canvas>();
+            canvas.sortingOrder = order;
+            canvas.uiScaleMode = engine::Canvas::ScaleMode::ConstantPixelSize;
+            GameObject& panel = scene.GetScene().CreateUIObject("Panel", &object.GetTransform());
+            static_cast<RectTransform&>(panel.GetTransform()).Stretch(0, 0, order == 3 ? 80.0f : 0.0f, 0);
+            panel.AddComponent<Image>().SetColor(order == 3 ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1});
+        }
+        scene.StepFrames(1);
+        Renderer* renderer = Renderer::Find();
+        ASSERT_NE(renderer, nullptr);
+        const glm::u8vec4 left = renderer->ReadPixel(40, 60), right = renderer->ReadPixel(120, 60);
+        EXPECT_TRUE(left.g > 200 && left.r < 60) << "the higher sorting order draws on top";
+        EXPECT_TRUE(right.r > 200 && right.g < 60);
+    }
+    Screenshot::ClearRequest();
+    Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
+    RenderSystem::Stop();
 }
 
 }  // namespace engine::test

@@ -46,6 +46,15 @@ TEST_F(PointerEvents, HitTestingTakesTheTopCanvasByOrderNotByCreation) {
     top.sortingOrder = -1;
     hits = EventSystem::RaycastAll({160.0f, 160.0f});
     EXPECT_EQ(hits[0], &lowLater.GetGameObject());
+
+    // A nested canvas switched off hides (and stops) everything on it.
+    GameObject& nested = GetScene().CreateUIObject("Nested", &bottom.GetTransform());
+    RectOf(nested).Stretch();
+    Canvas& nestedCanvas = nested.AddComponent<Canvas>();
+    Image& onNested = MakeImage(nested.GetTransform(), "OnNested", {150, 150, 20, 20});
+    EXPECT_EQ(EventSystem::RaycastAll({160.0f, 160.0f}).front(), &onNested.GetGameObject());
+    nestedCanvas.SetEnabled(false);
+    EXPECT_EQ(EventSystem::RaycastAll({160.0f, 160.0f}).front(), &lowLater.GetGameObject());
 }
 
 TEST_F(PointerEvents, CanvasGroupThatDoesNotBlockLetsPressesThrough) {

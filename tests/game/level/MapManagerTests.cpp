@@ -1,3 +1,4 @@
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "game/level/LevelListValidator.h"
 #include "game/level/MapFactory.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace kuvo {
@@ -252,6 +254,46 @@ TEST(LevelListValidator, RoomOnTheGrid) {
     problems = ValidateLevelList({map}, catalogues);
     EXPECT_TRUE(has("need 4-cell squares"));
     EXPECT_TRUE(has("RockV3 has no setting"));
+}
+
+}  // namespace
+}  // namespace kuvo
+
+namespace kuvo {
+namespace {
+
+TEST_F(MapManagerTest, InitializeReadsTheContentFolderOrTheAuthoredList) {
+    const std::string saved = engine::Application::ContentPath();
+    engine::Application::SetContentPath(GAME_CONTENT_DIR);
+    std::optional<bool> result;
+    MapManager::Initialize([&](bool ok) { result = ok; });
+    EXPECT_EQ(result, std::optional<bool>(true));
+    EXPECT_EQ(MapManager::ListMaps().size(), 40u);
+
+    MapManager::Reset();
+    engine::Application::SetContentPath("/nonexistent-content");
+    {
+        ErrorLog log;
+        MapManager::Initialize([&](bool ok) { result = ok; });
+        EXPECT_EQ(result, std::optional<bool>(false));
+        EXPECT_TRUE(log.Contains("Error: level list /nonexistent-content/levels.json can't be read"));
+    }
+
+    MapSetting authored;
+    authored.ListMapSetting.resize(2);
+    authored.ListMapSetting[0].Index = 7;
+    authored.ListMapSetting[1].Index = 7;
+    authored.ListMapSetting[1].Width = 99;
+    MapManager::SetMapSetting(authored, true);
+    MapManager::Initialize([&](bool ok) { result = ok; });
+    EXPECT_EQ(result, std::optional<bool>(true));
+    EXPECT_EQ(MapManager::GetMap(7)->Width, 0);
+    EXPECT_EQ(authored.GetMap(7), &authored.ListMapSetting[0]);
+
+    MapManager::SetMapSetting({}, true);
+    MapManager::Initialize([&](bool ok) { result = ok; });
+    EXPECT_EQ(result, std::optional<bool>(false));
+    engine::Application::SetContentPath(saved);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/actors/input/JoystickMath.h"
+#include "game/actors/input/LeftJoystick.h"
 #include "game/actors/input/RightJoystick.h"
 #include "game/actors/input/SingleJoystick.h"
 
@@ -216,6 +217,33 @@ TEST(RightJoystick, AimsOnlyAfterTheDragHasLastedAndStaysOnTheRightHalf) {
     EXPECT_EQ(knobImage->GetAnchoredPosition(), glm::vec2(0.0f));
     ExpectVec(background->GetAnchoredPosition(), {1000.0f, 300.0f}, "back at the start");
     EXPECT_FALSE(stick.CanAim());
+}
+
+TEST(LeftJoystick, PressHighlightsDragMapsAndReleaseRestores) {
+    testing_support::TestScene scene;   // no camera: the background never follows the pointer
+    auto& stick = scene.Add<kuvo::LeftJoystick>();
+    auto bg = std::make_unique<FakeImage>(BG_SIZE, PARENT, BG_START);
+    auto knob = std::make_unique<FakeImage>(glm::vec2(60.0f), PARENT + BG_START);
+    FakeImage* background = bg.get();
+    FakeImage* knobImage = knob.get();
+    background->color = {0.2f, 0.2f, 0.2f, 1.0f};
+    stick.highlightColor = PRESSED;
+    stick.SetImages(std::move(bg), std::move(knob));
+    scene.StepFrames(1);
+
+    const glm::vec2 centre = PARENT + BG_START;
+    stick.OnPointerDown({centre + glm::vec2(0.0f, 50.0f), {}});
+    ExpectVec(stick.GetInputDirection(), {0.0f, 0.5f}, "press maps at once");
+    EXPECT_EQ(background->color, PRESSED);
+    EXPECT_EQ(knobImage->color, PRESSED);
+    stick.OnDrag({centre + glm::vec2(-400.0f, 0.0f), {-400.0f, 0.0f}});
+    ExpectVec(stick.GetInputDirection(), {-1.0f, 0.0f}, "beyond the edge");
+    ExpectVec(background->GetAnchoredPosition(), BG_START, "no camera, no follow");
+    stick.OnPointerUp({});
+    EXPECT_EQ(stick.GetInputDirection(), glm::vec2(0.0f));
+    ExpectVec(glm::vec2(stick.GetInputDirNotReset()), {-1.0f, 0.0f}, "not reset");
+    EXPECT_EQ(background->color, (engine::Color{0.2f, 0.2f, 0.2f, 1.0f}));
+    EXPECT_EQ(knobImage->color, engine::Colors::WHITE);
 }
 
 }  // namespace
