@@ -21,10 +21,15 @@ add_library(recast INTERFACE)
 target_include_directories(recast SYSTEM INTERFACE "${RECAST_INCLUDE_DIR}")
 target_link_libraries(recast INTERFACE "${DETOUR_LIBRARY}" "${RECAST_LIBRARY}")
 
-# cpp-httplib is header-only; it is used only by tests as a loopback server.
+# cpp-httplib is used only by tests as a loopback server. Debian ships it split: the header
+# declares, libcpp-httplib defines.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+find_library(HTTPLIB_LIBRARY cpp-httplib)
 add_library(httplib_headers INTERFACE)
 target_include_directories(httplib_headers SYSTEM INTERFACE "${HTTPLIB_INCLUDE_DIR}")
+if(HTTPLIB_LIBRARY)
+  target_link_libraries(httplib_headers INTERFACE "${HTTPLIB_LIBRARY}")
+endif()
 
 if(GAME_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -6,6 +6,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UISystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,6 +63,73 @@ std::string UtilityManager::GetUniqueID() {
     return text;
 }
 
+// [SECTION] Canvas layout
+
+engine::RoutineId UtilityManager::UpdateCanvas(std::span<engine::RectTransform* const> rects) {
+    std::vector<engine::Handle<engine::RectTransform>> pass;
+    for (engine::RectTransform* rect : rects)
+        if (rect != nullptr) pass.emplace_back(rect);
+    if (pass.empty()) return {};
+    UtilityManager* manager = Instance();
+    if (manager == nullptr) {
+        for (const auto& handle : pass) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*handle.Resolve());
+        return {};
+    }
+    return manager->StartRoutine(RebuildPassRoutine(std::move(pass)));
+}
+
+engine::RoutineId UtilityManager::UpdateCanvas(engine::RectTransform* rect) {
+    if (rect == nullptr) return {};
+    engine::RectTransform* const one[] = {rect};
+    return UpdateCanvas(std::span<engine::RectTransform* const>(one));
+}
+
+engine::Routine UtilityManager::RebuildPassRoutine(std::vector<engine::Handle<engine::RectTransform>> rects) {
+    for (const auto& handle : rects) {
+        engine::RectTransform* rect = handle.Resolve();
+        if (rect == nullptr) continue;   // gone before its turn: no frame is spent on it
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        co_await engine::NextFrame();
+        // Text sizes and nested groups settle over a frame; lay the rectangle out once more.
+        rect = handle.Resolve();
+        if (rect != nullptr) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    }
+}
+
+void UtilityManager::SetPadding(engine::RectTransform& rect, float left, float top, float right, float bottom) {
+    rect.SetOffsetMin({left, bottom});
+    rect.SetOffsetMax({-right, -top});
+}
+
+void UtilityManager::SetHorizontalSize(engine::RectTransform& rect, float left, float right) {
+    rect.SetOffsetMin({left, rect.GetOffsetMin().y});
+    rect.SetOffsetMax({-right, rect.GetOffsetMax().y});
+}
+
+void UtilityManager::SetVerticleSize(engine::RectTransform& rect, float top, float bottom) {
+    rect.SetOffsetMin({rect.GetOffsetMin().x, bottom});
+    rect.SetOffsetMax({rect.GetOffsetMax().x, -top});
+}
+
+void UtilityManager::SetContentRect(engine::Transform& transform) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(&transform);
+    if (rect == nullptr) {
+        engine::Debug::LogWarningFormat("SetContentRect: \"{}\" has no canvas rectangle", transform.GetGameObject().GetName());
+        return;
+    }
+    rect->SetOffsetMin({0.0f, 0.0f});
+    rect->SetOffsetMax({0.0f, 0.0f});
+}
+
+glm::vec2 UtilityManager::SnapToPosition(engine::ScrollRect& scroll, engine::RectTransform& child) {
+    engine::UISystem::UpdateCanvases();
+    engine::RectTransform* view = scroll.viewport.Resolve();
+    const float viewY = view != nullptr ? view->GetLocalPosition().y : scroll.GetTransform().GetLocalPosition().y;
+    return {0.0f, -(viewY + child.GetLocalPosition().y)};
+}
+
+// [SECTION] Layers and screen
+
 void UtilityManager::SetGameObjectLayer(int layer, engine::GameObject& object) {
     object.SetLayer(layer);
     for (engine::Transform* child : object.GetTransform().GetChildren()) SetGameObjectLayer(layer, child->GetGameObject());
@@ -89,7 +160,8 @@ ScreenType UtilityManager::_getScreenType() {
 }
 
 ScreenType UtilityManager::GetScreenType() {
-    UtilityManager* manager = Instance();
+    // Asking for the class never creates a manager.
+    UtilityManager* manager = SceneSingleton<UtilityManager>::Instance();
     if (manager == nullptr) return _getScreenType();
     if (manager->screenType == ScreenType::None) manager->screenType = _getScreenType();
     return manager->screenType;

@@ -1,30 +1,63 @@
 #pragma once
-// Small shared operations: new unique ids, random numbers on a step, text helpers, a CSV to
-// JSON converter and the screen-shape class. The component only caches the screen class;
-// every operation is static.
+// Small shared operations: new unique ids, delayed layout rebuilds and inset setters for canvas
+// rectangles, random numbers on a step, text helpers, a CSV to JSON converter, a scroll-view
+// snap and the screen-shape class. The component caches the screen class and runs the rebuild
+// passes (it is made on the active scene when first needed); every operation is static.
 #include "game/core/utility/ScreenType.h"
 
 #include "engine/core/SingletonBehaviour.h"
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+
+#include <glm/glm.hpp>
 
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+class RectTransform;
+class ScrollRect;
+class Transform;
+}
 
 namespace kuvo {
 
-class UtilityManager : public engine::SceneSingleton<UtilityManager> {
+class UtilityManager : public engine::LazySceneSingleton<UtilityManager> {
 public:
     ScreenType screenType = ScreenType::None;   // cached class; None until first asked
 
     // A new random (version 4) GUID, 36 characters, lower-case hex in groups 8-4-4-4-12.
     // Drawn from the system's secure source: it may become an account id.
     static std::string GetUniqueID();
+
+    // ---- canvas layout -------------------------------------------------------------------
+    // A rebuild pass: each rectangle in turn is laid out at once, then again one frame later, so
+    // a pass over n rectangles ends n frames after it starts. Null entries, and rectangles
+    // destroyed before their turn, are skipped; an empty list does nothing. The pass runs on the
+    // manager (its id is returned); without an active scene each rectangle is laid out once, now.
+    static engine::RoutineId UpdateCanvas(std::span<engine::RectTransform* const> rects);
+    // The same for one rectangle: laid out now and again next frame. Nothing for null.
+    static engine::RoutineId UpdateCanvas(engine::RectTransform* rect);
+
+    // Insets from the edges of a stretched parent: lower-left offset (left, bottom), upper-right
+    // offset (-right, -top).
+    static void SetPadding(engine::RectTransform& rect, float left, float top, float right, float bottom);
+    // Only the x offsets (left, -right); the y offsets are kept.
+    static void SetHorizontalSize(engine::RectTransform& rect, float left, float right);
+    // Only the y offsets (bottom, -top); the x offsets are kept.
+    static void SetVerticleSize(engine::RectTransform& rect, float top, float bottom);
+    // Both offsets (0, 0): the rectangle fills its anchors. A transform that is not a canvas
+    // rectangle logs a warning and is left alone.
+    static void SetContentRect(engine::Transform& transform);
+    // Lays out every canvas, then gives the content position that brings `child` to the top of the
+    // scroll view: (0, -(viewport local y + child local y)).
+    static glm::vec2 SnapToPosition(engine::ScrollRect& scroll, engine::RectTransform& child);
 
     // Puts `object` and everything below it, inactive objects included, on the layer.
     static void SetGameObjectLayer(int layer, engine::GameObject& object);
@@ -38,6 +71,10 @@ public:
     // The class cached on the manager instance, computed on first use; without an instance,
     // computed each time.
     static ScreenType GetScreenType();
+
+private:
+    static engine::Routine RebuildPassRoutine(std::vector<engine::Handle<engine::RectTransform>> rects);
+public:
 
     // Uniform in [min / step, max / step] times step (not rounded to a multiple of step).
     static float GetRandomFloatStep(int min, int max, float step);
