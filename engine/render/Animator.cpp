@@ -97,6 +97,7 @@ void Animator::BuildRuntime() {
     transitions.clear();
     current = next = -1;
     currentTime = nextTime = fadeDuration = fadeElapsed = 0.0f;
+    currentMark = nextMark = -1.0f;
     usesPicture = usesPulse = usesBob = usesTint = false;
     if (controller == nullptr) return;
 
@@ -219,7 +220,9 @@ void Animator::Play(int stateHash, float normalizedTime) {
     }
     const AnimatorStateDesc& desc = controller->States[state];
     current = state;
-    currentTime = IsFinite(normalizedTime) ? std::max(0.0f, normalizedTime) * desc.Length : 0.0f;
+    const float start = IsFinite(normalizedTime) ? std::max(0.0f, normalizedTime) : 0.0f;
+    currentTime = start * desc.Length;
+    currentMark = start > 0.0f ? start : -1.0f;
     next = -1;
     fadeDuration = fadeElapsed = nextTime = 0.0f;
     UpdatePose();
@@ -241,6 +244,7 @@ void Animator::StartTransition(int to, float duration) {
     if (duration <= 0.0f) {
         current = to;
         currentTime = 0.0f;
+        currentMark = -1.0f;
         next = -1;
         return;
     }
@@ -248,9 +252,11 @@ void Animator::StartTransition(int to, float duration) {
     if (next >= 0) {
         current = next;
         currentTime = nextTime;
+        currentMark = nextMark;
     }
     next = to;
     nextTime = 0.0f;
+    nextMark = -1.0f;
     fadeDuration = duration;
     fadeElapsed = 0.0f;
 }
@@ -310,16 +316,43 @@ bool Animator::TryFireTransition() {
     return false;
 }
 
+void Animator::CollectEvents(int state, float& mark, float seconds, std::vector<std::string>& out) const {
+    const AnimatorStateDesc& desc = controller->States[state];
+    const float now = MakeInfo(state, seconds).NormalizedTime;
+    if (desc.Events.empty() || !(now > mark)) {
+        mark = std::max(mark, now);
+        return;
+    }
+    // Whole cycles passed in one step are bounded, so a huge step can't stall the frame.
+    constexpr int MAX_CYCLES_PER_STEP = 16;
+    const int firstCycle = desc.Loop ? static_cast<int>(std::floor(std::max(mark, 0.0f))) : 0;
+    const int lastCycle = desc.Loop ? std::min(static_cast<int>(std::floor(now)), firstCycle + MAX_CYCLES_PER_STEP) : 0;
+    std::vector<std::pair<float, const std::string*>> passed;
+    for (int cycle = firstCycle; cycle <= lastCycle; ++cycle) {
+        for (const AnimatorEvent& e : desc.Events) {
+            const float at = static_cast<float>(cycle) + std::clamp(e.NormalizedTime, 0.0f, 1.0f);
+            if (at > mark && at <= now) passed.emplace_back(at, &e.Name);
+        }
+    }
+    std::stable_sort(passed.begin(), passed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [at, name] : passed) out.push_back(*name);
+    mark = now;
+}
+
 void Animator::Tick(float deltaTime) {
     if (current < 0) return;
     const float dt = IsFinite(deltaTime) ? std::max(0.0f, deltaTime) * std::max(0.0f, speed) : 0.0f;
+    std::vector<std::string> events;
     currentTime += dt * controller->States[current].Speed;
+    CollectEvents(current, currentMark, currentTime, events);
     if (next >= 0) {
         nextTime += dt * controller->States[next].Speed;
+        CollectEvents(next, nextMark, nextTime, events);
         fadeElapsed += dt;
         if (fadeElapsed >= fadeDuration) {
             current = next;
             currentTime = nextTime;
+            currentMark = nextMark;
             next = -1;
             fadeElapsed = fadeDuration = nextTime = 0.0f;
         }
@@ -327,6 +360,7 @@ void Animator::Tick(float deltaTime) {
     if (next < 0) TryFireTransition();
     UpdatePose();
     ApplyPose();
+    for (const std::string& name : events) OnAnimationEvent.Invoke(name);
 }
 
 AnimatorPose Animator::StatePose(int state, float seconds) const {

@@ -64,6 +64,13 @@ struct AnimatorTransition {
     bool CanTransitionToSelf = false;          // any-state transitions only
 };
 
+// A named moment of a state (an animation event): heard through Animator::OnAnimationEvent when
+// the state plays past it, once per cycle on a looping state.
+struct AnimatorEvent {
+    float NormalizedTime = 0.0f;   // 0 = the start of the cycle, 1 = its end
+    std::string Name;
+};
+
 struct AnimatorStateDesc {
     std::string Name;
     Sprite Picture;             // none: the renderer's own picture
@@ -73,6 +80,7 @@ struct AnimatorStateDesc {
     float Pulse = 0.0f;         // scale grows by this fraction at mid-cycle, back at the end
     float Bob = 0.0f;           // the picture rises by this fraction of its height at mid-cycle
     Color Tint = Colors::WHITE; // multiplies red, green and blue (alpha is left alone)
+    std::vector<AnimatorEvent> Events;
 };
 
 struct AnimatorController {
@@ -156,6 +164,9 @@ public:
     // The pose of this frame; OnPose hears it after every step (canvas characters draw from it).
     const AnimatorPose& GetPose() const { return pose; }
     Event<const AnimatorPose&> OnPose;
+    // The events the playing states passed in a step, in time order per state, raised at the
+    // end of the step (so a listener may Play or CrossFade).
+    Event<const std::string&> OnAnimationEvent;
 
     // The sprite that shows the pose: by default the first sprite renderer on this object or
     // below it, found when the animator wakes. The renderer's look at binding time is the base
@@ -206,6 +217,7 @@ private:
     void UpdatePose();
     void ApplyPose();
     AnimatorStateInfo MakeInfo(int state, float seconds) const;
+    void CollectEvents(int state, float& mark, float seconds, std::vector<std::string>& out) const;
 
     std::shared_ptr<const AnimatorController> controller;
     std::vector<int> stateHashes;
@@ -217,6 +229,10 @@ private:
     float nextTime = 0.0f;
     float fadeDuration = 0.0f;
     float fadeElapsed = 0.0f;
+    // The normalized time up to which each state's events have been raised; -1 on entry, so an
+    // event at 0 is raised by the first step.
+    float currentMark = -1.0f;
+    float nextMark = -1.0f;
     bool usesPicture = false, usesPulse = false, usesBob = false, usesTint = false;
     AnimatorPose pose;
     Handle<SpriteRenderer> target;

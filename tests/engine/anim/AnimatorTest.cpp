@@ -242,3 +242,30 @@ TEST(AnimatorSprite, ShowsEachStateOnTheSpriteEveryFrameAndLeavesAlphaToFades) {
     scene.StepFrames(5);
     EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo().NormalizedTime, 0.25f);   // a disabled animator doesn't step
 }
+
+TEST_F(AnimatorTest, EventsFireOncePerPassInTimeOrderAndMayChangeTheState) {
+    auto c = CharacterController();
+    c->Transitions.clear();
+    c->States.push_back({.Name = "OpenChest", .Length = 1.0f, .Loop = false,
+                         .Events = {{0.6f, "OnPlayShowCardAnimation"}, {0.0f, "OnOpenStart"}}});
+    c->States[0].Events = {{0.5f, "Blink"}};   // Idle loops: once per cycle
+    animator->SetController(c);
+    std::vector<std::string> heard;
+    animator->OnAnimationEvent.AddListener([this, &heard](const std::string& name) {
+        heard.push_back(name);
+        if (name == "OnPlayShowCardAnimation") animator->Play("Idle");
+    });
+
+    animator->Tick(2.6f);   // two and a bit cycles of Idle in one step
+    EXPECT_EQ(heard, (std::vector<std::string>{"Blink", "Blink", "Blink"}));
+
+    heard.clear();
+    animator->Play("OpenChest");
+    animator->Tick(0.5f);
+    EXPECT_EQ(heard, std::vector<std::string>{"OnOpenStart"});
+    animator->Tick(0.2f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"OnOpenStart", "OnPlayShowCardAnimation"}));
+    EXPECT_EQ(Current(), IDLE);   // the listener's Play took effect
+    animator->Tick(0.1f);
+    EXPECT_EQ(heard.size(), 2u);
+}
