@@ -101,6 +101,7 @@ void Application::Step(float unscaledDelta) {
     Routines::ResumeAfterUpdate();
     RunHooks(FrameStage::AfterUpdate);
     RunFixedSteps();
+    RunHooks(FrameStage::BeforeLateUpdate);
     ForEachScene([](Scene& scene) { scene.RunLateUpdates(); });
     RunHooks(FrameStage::AfterLateUpdate);
     Routines::ResumeEndOfFrame();

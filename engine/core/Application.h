@@ -9,7 +9,7 @@
 namespace engine {
 
 enum class FrameStage {
-    PollEvents, Input, AfterUpdate, FixedStep, AfterLateUpdate, EndOfFrame, Commit, Render
+    PollEvents, Input, AfterUpdate, FixedStep, BeforeLateUpdate, AfterLateUpdate, EndOfFrame, Commit, Render
 };
 
 class Application {
@@ -25,7 +25,7 @@ public:
     // Runs one whole frame with the given unscaled delta (seconds):
     //   scene loads advance; PollEvents and Input hooks; Start of newly enabled components;
     //   Update; routines; AfterUpdate hooks; as many fixed steps as the scaled time owes
-    //   (FixedUpdate, then FixedStep hooks); LateUpdate; AfterLateUpdate hooks (tweens);
+    //   (FixedUpdate, then FixedStep hooks); BeforeLateUpdate hooks (camera rigs); LateUpdate; AfterLateUpdate hooks (tweens);
     //   end-of-frame routines; EndOfFrame hooks; deferred destruction; Commit hooks and the
     //   preference store commit when anything was written; Render hooks (the renderer skips
     //   its work headless unless asked for a picture).

@@ -1,8 +1,9 @@
 #pragma once
-// Frame-by-frame animation of the sprite renderer on its own object: shows `sprites` in order,
-// `frameTime` seconds each (scaled game time, through the wait cache), and starts over after the
-// last frame when `loop` is set. A disabled renderer keeps its picture while the timing runs on.
-// Disabling the component stops the animation; enabling it starts again from the first frame.
+// Frame-by-frame animation of the sprite renderer and the UI image on its own object (either or
+// both): shows `sprites` in order, `frameTime` seconds each (scaled game time, through the wait
+// cache), each target on its own routine, and starts over after the last frame when `loop` is
+// set. A disabled target keeps its picture while the timing runs on. Disabling the component
+// stops the animation; enabling it starts again from the first frame.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -10,7 +11,10 @@
 
 #include <vector>
 
-namespace engine { class SpriteRenderer; }
+namespace engine {
+class Image;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace kuvo {
 
@@ -24,8 +28,9 @@ public:
     bool loop = true;
 
 private:
-    engine::Routine AnimateRendererRoutine();
+    template <typename Target> engine::Routine AnimateRoutine(engine::Handle<Target> target);
     engine::Handle<engine::SpriteRenderer> rend;
+    engine::Handle<engine::Image> image;
 };
 
 }  // namespace kuvo

@@ -4,6 +4,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <vector>
 
@@ -21,6 +24,12 @@ template <typename Visit> void ForEachInHierarchy(engine::GameObject& object, co
 }  // namespace
 
 glm::vec4 Fade(const glm::vec4& color, float alpha) { return {color.r, color.g, color.b, alpha}; }
+
+void Fade(engine::CanvasGroup& group, float alpha) { group.SetAlpha(alpha); }
+
+void Fade(engine::Image& image, float alpha) { image.SetColor(Fade(image.GetColor(), alpha)); }
+
+void Fade(engine::Text& label, float alpha) { label.SetColor(Fade(label.GetColor(), alpha)); }
 
 void Fade(engine::SpriteRenderer& renderer, float alpha) { renderer.SetAlpha(alpha); }
 

@@ -1,4 +1,5 @@
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "game/core/behaviours/SpriteAnimation.h"
 
 #include "tests/support/TestScene.h"
@@ -45,4 +46,32 @@ TEST(SpriteAnimation, EmptyFrameListLeavesThePictureAndDoesNotSpin) {
     object.AddComponent<kuvo::SpriteAnimation>();   // no frames: must not spin
     scene.StepFrames(3);
     EXPECT_EQ(renderer.GetSprite().GetSource(), "🍎");
+}
+
+TEST(SpriteAnimation, AnimatesAUIImageAndASpriteEachOnItsOwnRoutine) {
+    testing_support::TestScene scene;
+    engine::GameObject& object = scene.GetScene().CreateUIObject("Badge");
+    object.SetActive(false);
+    auto& image = object.AddComponent<engine::Image>();
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+    auto& animation = object.AddComponent<kuvo::SpriteAnimation>();
+    animation.sprites = {engine::Sprite::FromEmoji("⭐"), engine::Sprite::FromEmoji("🌟")};
+    animation.frameTime = 0.05f;
+    object.SetActive(true);
+    EXPECT_EQ(image.GetSprite().GetSource(), "⭐");
+    EXPECT_EQ(renderer.GetSprite().GetSource(), "⭐");
+
+    image.SetEnabled(false);   // the image's frames wait; the sprite's go on
+    scene.StepFrames(4);
+    EXPECT_EQ(image.GetSprite().GetSource(), "⭐");
+    EXPECT_EQ(renderer.GetSprite().GetSource(), "🌟");
+    image.SetEnabled(true);
+    scene.StepFrames(3);       // 0.117 s: both looped back to the first frame
+    EXPECT_EQ(image.GetSprite().GetSource(), "⭐");
+    EXPECT_EQ(renderer.GetSprite().GetSource(), "⭐");
+
+    animation.SetEnabled(false);   // stops both
+    scene.StepFrames(4);
+    EXPECT_EQ(image.GetSprite().GetSource(), "⭐");
+    EXPECT_EQ(renderer.GetSprite().GetSource(), "⭐");
 }
