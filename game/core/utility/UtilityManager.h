@@ -72,9 +72,6 @@ public:
     // computed each time.
     static ScreenType GetScreenType();
 
-private:
-    static engine::Routine RebuildPassRoutine(std::vector<engine::Handle<engine::RectTransform>> rects);
-public:
 
     // Uniform in [min / step, max / step] times step (not rounded to a multiple of step).
     static float GetRandomFloatStep(int min, int max, float step);
@@ -102,6 +99,9 @@ public:
 
     // The first key after `index` in the map's order (insertion order); 0 when none or empty.
     static int GetNextKey(int index, const std::vector<std::pair<int, std::string>>& orderedMap);
+
+private:
+    static engine::Routine RebuildPassRoutine(std::vector<engine::Handle<engine::RectTransform>> rects);
 };
 
 template <typename T> std::vector<T> UtilityManager::Shuffle(const std::vector<T>& items) {
