@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "game/GameStartup.h"
 #include "game/core/analytics/AnalyticManager.h"
@@ -16,6 +17,13 @@ void RegisterGameScenes() {
     // A window's events reach the input actions from here on (the bindings document itself is
     // checked at start-up with the rest of the content).
     if (!engine::Application::IsHeadless()) engine::InputSystem::Start();
+
+    // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
+    static bool timeScaleListener = false;
+    if (!timeScaleListener) {
+        engine::SceneManager::AddSceneLoadedListener([](engine::Scene&) { engine::Time::SetTimeScale(1.0f); });
+        timeScaleListener = true;
+    }
 
     engine::SceneManager::RegisterScene("LoadScene", [](engine::Scene& scene) {
         // The data store wakes first: it creates or loads its records before anything reads them.

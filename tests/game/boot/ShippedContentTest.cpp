@@ -12,3 +12,18 @@ TEST(ShippedContent, PassesEveryCheck) {
     EXPECT_TRUE(validator.HasCheck("levels"));
     EXPECT_TRUE(validator.HasCheck("data store"));
 }
+
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Time.h"
+#include "game/GameBoot.h"
+
+TEST(GameBoot, SceneChangeStartsGameTimeAgain) {
+    engine::HeadlessHost host;
+    kuvo::RegisterGameScenes();
+    engine::SceneManager::RegisterScene("PausedTestScene", [](engine::Scene&) {});
+    ASSERT_TRUE(host.Boot("PausedTestScene"));
+    engine::Time::SetTimeScale(0.0f);
+    auto load = engine::SceneManager::LoadSceneAsync("PausedTestScene");
+    ASSERT_TRUE(host.StepUntil([&] { return load->isDone; }, 10));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
