@@ -170,7 +170,8 @@ public:
 
     // The sprite that shows the pose: by default the first sprite renderer on this object or
     // below it, found when the animator wakes. The renderer's look at binding time is the base
-    // that poses are applied to.
+    // that poses are applied to: after changing the renderer's own picture, size or colour, bind
+    // it again so the animator doesn't put the old look back.
     void SetSpriteTarget(SpriteRenderer* renderer);
     SpriteRenderer* FindSpriteTarget() const { return target.Resolve(); }
 
