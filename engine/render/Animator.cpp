@@ -43,6 +43,10 @@ void Unregister(const Animator* animator) {
 
 bool IsFinite(float v) { return std::isfinite(v); }
 
+// Authored lengths and speeds that make no sense play as one second at normal speed.
+float LengthOf(const AnimatorStateDesc& desc) { return desc.Length > 0.0f && IsFinite(desc.Length) ? desc.Length : 1.0f; }
+float SpeedOf(const AnimatorStateDesc& desc) { return desc.Speed >= 0.0f && IsFinite(desc.Speed) ? desc.Speed : 1.0f; }
+
 }  // namespace
 
 bool AnimatorStateInfo::IsName(std::string_view name) const { return ShortNameHash == Animator::StringToHash(name); }
@@ -221,7 +225,7 @@ void Animator::Play(int stateHash, float normalizedTime) {
     const AnimatorStateDesc& desc = controller->States[state];
     current = state;
     const float start = IsFinite(normalizedTime) ? std::max(0.0f, normalizedTime) : 0.0f;
-    currentTime = start * desc.Length;
+    currentTime = start * LengthOf(desc);
     currentMark = start > 0.0f ? start : -1.0f;
     next = -1;
     fadeDuration = fadeElapsed = nextTime = 0.0f;
@@ -264,7 +268,7 @@ void Animator::StartTransition(int to, float duration) {
 AnimatorStateInfo Animator::MakeInfo(int state, float seconds) const {
     if (state < 0) return {};
     const AnimatorStateDesc& desc = controller->States[state];
-    const float length = desc.Length > 0.0f ? desc.Length : 1.0f;
+    const float length = LengthOf(desc);
     return {stateHashes[state], seconds / length, length, desc.Loop};
 }
 
@@ -341,12 +345,12 @@ void Animator::CollectEvents(int state, float& mark, float seconds, std::vector<
 
 void Animator::Tick(float deltaTime) {
     if (current < 0) return;
-    const float dt = IsFinite(deltaTime) ? std::max(0.0f, deltaTime) * std::max(0.0f, speed) : 0.0f;
+    const float dt = IsFinite(deltaTime) && IsFinite(speed) ? std::max(0.0f, deltaTime) * std::max(0.0f, speed) : 0.0f;
     std::vector<std::string> events;
-    currentTime += dt * controller->States[current].Speed;
+    currentTime += dt * SpeedOf(controller->States[current]);
     CollectEvents(current, currentMark, currentTime, events);
     if (next >= 0) {
-        nextTime += dt * controller->States[next].Speed;
+        nextTime += dt * SpeedOf(controller->States[next]);
         CollectEvents(next, nextMark, nextTime, events);
         fadeElapsed += dt;
         if (fadeElapsed >= fadeDuration) {
@@ -365,8 +369,7 @@ void Animator::Tick(float deltaTime) {
 
 AnimatorPose Animator::StatePose(int state, float seconds) const {
     const AnimatorStateDesc& desc = controller->States[state];
-    const float length = desc.Length > 0.0f ? desc.Length : 1.0f;
-    float phase = seconds / length;
+    float phase = seconds / LengthOf(desc);
     phase = desc.Loop ? phase - std::floor(phase) : std::min(phase, 1.0f);
     const float wave = std::sin(std::numbers::pi_v<float> * phase);   // 0 at both ends, 1 at mid-cycle
     return {desc.Picture, 1.0f + desc.Pulse * wave, desc.Bob * wave, desc.Tint};

@@ -74,9 +74,9 @@ struct AnimatorEvent {
 struct AnimatorStateDesc {
     std::string Name;
     Sprite Picture;             // none: the renderer's own picture
-    float Length = 1.0f;        // seconds per cycle, > 0
+    float Length = 1.0f;        // seconds per cycle, > 0 (others play as 1)
     bool Loop = true;           // off: holds the end pose after one cycle
-    float Speed = 1.0f;         // >= 0
+    float Speed = 1.0f;         // >= 0 (others play at 1)
     float Pulse = 0.0f;         // scale grows by this fraction at mid-cycle, back at the end
     float Bob = 0.0f;           // the picture rises by this fraction of its height at mid-cycle
     Color Tint = Colors::WHITE; // multiplies red, green and blue (alpha is left alone)
@@ -170,7 +170,8 @@ public:
 
     // The sprite that shows the pose: by default the first sprite renderer on this object or
     // below it, found when the animator wakes. The renderer's look at binding time is the base
-    // that poses are applied to.
+    // that poses are applied to: after changing the renderer's own picture, size or colour, bind
+    // it again so the animator doesn't put the old look back.
     void SetSpriteTarget(SpriteRenderer* renderer);
     SpriteRenderer* FindSpriteTarget() const { return target.Resolve(); }
 

@@ -51,6 +51,7 @@ CameraRig::~CameraRig() {
 }
 
 void CameraRig::OnEnable() {
+    hasFollowed = false;
     if (hookId != 0) return;
     Handle<CameraRig> self(this);
     hookId = Application::AddHook(FrameStage::BeforeLateUpdate, 0, [self] {
@@ -94,13 +95,15 @@ void CameraRig::StepRig(float deltaTime) {
     glm::vec3 position = transform.GetPosition() - noiseOffset;
     const TargetGroup* group = follow.Resolve();
     if (group != nullptr && !group->IsEmpty()) {
+        const bool snap = !hasFollowed;
+        hasFollowed = true;
         const glm::vec3 goal = group->GetCenter() + followOffset;
-        if (IsFinite(goal)) position += (goal - position) * SmoothingFactor(damping, deltaTime);
-    }
-
-    if (Camera* camera = FindCamera(); camera != nullptr && followZoom.enabled && group != nullptr && !group->IsEmpty()) {
-        const float fov = camera->GetFieldOfView();
-        camera->SetFieldOfView(fov + (ComputeZoomFieldOfView() - fov) * SmoothingFactor(followZoom.damping, deltaTime));
+        if (IsFinite(goal)) position += (goal - position) * (snap ? 1.0f : SmoothingFactor(damping, deltaTime));
+        if (Camera* camera = FindCamera(); camera != nullptr && followZoom.enabled) {
+            const float fov = camera->GetFieldOfView();
+            const float toward = snap ? 1.0f : SmoothingFactor(followZoom.damping, deltaTime);
+            camera->SetFieldOfView(fov + (ComputeZoomFieldOfView() - fov) * toward);
+        }
     }
 
     const float frequency = std::isfinite(noise.frequency) ? std::max(0.0f, noise.frequency) : 0.0f;

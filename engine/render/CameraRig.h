@@ -8,7 +8,8 @@
 //   `amplitude` world units; the same seed gives the same shake.
 // The rig steps once per frame after the physics steps and before LateUpdate, so game code may
 // clamp the camera in its LateUpdate; the rig starts each frame from where the camera was left
-// (less its own shake), so such clamps hold. All motion runs on scaled time.
+// (less its own shake), so such clamps hold. The first step that finds someone to follow after
+// the rig is enabled places the camera at once; later steps ease. All motion runs on scaled time.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/TargetGroup.h"
@@ -65,6 +66,7 @@ private:
     glm::vec3 ComputeNoise() const;
 
     int hookId = 0;
+    bool hasFollowed = false;   // eased steps start after the first placement
     glm::vec3 noiseOffset{0.0f};
     double noiseTime = 0.0;
 };

@@ -77,15 +77,22 @@ TEST_F(CameraRigTest, FollowsTheWeightedCentreOfLiveMembersAtItsOffsetAndTilt) {
     ExpectNear(CameraPosition(), rig->followOffset);
 }
 
-TEST_F(CameraRigTest, DampingEasesTowardsTheGoalWithoutOvershoot) {
+TEST_F(CameraRigTest, FirstPlacementIsImmediateThenDampingEasesWithoutOvershoot) {
+    rig->damping = 0.3f;
+    rig->followZoom.damping = 1.0f;
+    player->SetPosition({-5.0f, 0.0f, 0.0f});
+    scene.StepFrames(1);   // no one to follow yet
+    ExpectNear(CameraPosition(), glm::vec3(0.0f));
     group->targets = {{player, 1.0f, 0.5f}};
     scene.StepFrames(1);
-    rig->damping = 0.3f;
+    ExpectNear(CameraPosition(), glm::vec3(-5.0f, 0.0f, 0.0f) + rig->followOffset);
+    EXPECT_FLOAT_EQ(camera->GetFieldOfView(), rig->ComputeZoomFieldOfView());
+
     player->SetPosition({10.0f, 0.0f, 0.0f});
     scene.StepFrames(1);
     const float afterOne = CameraPosition().x;
-    EXPECT_GT(afterOne, 0.0f);
-    EXPECT_LT(afterOne, 2.0f);
+    EXPECT_GT(afterOne, -5.0f);
+    EXPECT_LT(afterOne, -3.0f);
     scene.StepFrames(180);
     EXPECT_NEAR(CameraPosition().x, 10.0f, 1e-3f);
     EXPECT_LE(CameraPosition().x, 10.0f);
