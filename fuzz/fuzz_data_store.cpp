@@ -56,35 +56,38 @@ void WriteAll(const fs::path& path, std::string_view text) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-struct Fixture {
-    DataStoreCatalogues Catalogues;                          // the shipped ones
-    std::map<std::string_view, std::string> FirstRunTexts;   // what a fresh start stores
-    fs::path Folder;                                         // a copy of the catalogue files
-};
-
-Fixture& GetFixture() {
-    static Fixture fixture = [] {
+// What every input starts from; its folder is removed when the program ends.
+class Fixture {
+public:
+    Fixture() {
         engine::Debug::SetStderrLevel(engine::LogLevel::Error);
         engine::Clock::SetUtcNowSource([] { return nowTicks; });
         static const int64_t utcOffset = 0;
         engine::Clock::SetLocalOffsetOverride(&utcOffset);
-        Fixture f;
-        LoadDataStoreCatalogues(GAME_CONTENT_DIR, f.Catalogues);
-        f.Folder = fs::temp_directory_path() / ("fuzz_data_store-" + std::to_string(::getpid()));
-        fs::create_directories(f.Folder);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(GetFixture().Folder, ec);
-        });
+        LoadDataStoreCatalogues(GAME_CONTENT_DIR, Catalogues);
+        fs::create_directories(Folder);
         // The preference store stays in memory: no database file is opened.
         PlayerPrefs::DeleteAll();
         {
-            DBStore fresh(f.Catalogues.View());
+            DBStore fresh(Catalogues.View());
             fresh.Initializing();
         }
-        for (std::string_view key : KEYS) f.FirstRunTexts[key] = PlayerPrefs::GetString(key);
-        return f;
-    }();
+        for (std::string_view key : KEYS) FirstRunTexts[key] = PlayerPrefs::GetString(key);
+    }
+    ~Fixture() {
+        std::error_code ec;
+        fs::remove_all(Folder, ec);
+    }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    DataStoreCatalogues Catalogues;                          // the shipped ones
+    std::map<std::string_view, std::string> FirstRunTexts;   // what a fresh start stores
+    const fs::path Folder = fs::temp_directory_path() / ("fuzz_data_store-" + std::to_string(::getpid()));
+};
+
+Fixture& GetFixture() {
+    static Fixture fixture;
     return fixture;
 }
 

@@ -20,19 +20,27 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-const fs::path& Folder() {
-    static const fs::path folder = [] {
+// The data folder of this run, removed (with the store closed) when the program ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
         engine::Debug::SetStderrLevel(engine::LogLevel::Error);
-        fs::path f = fs::temp_directory_path() / ("fuzz_prefs_store-" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        std::atexit([] {
-            engine::PlayerPrefs::Close();
-            std::error_code ec;
-            fs::remove_all(Folder(), ec);
-        });
-        return f;
-    }();
-    return folder;
+        fs::create_directories(Path);
+    }
+    ~ScratchFolder() {
+        engine::PlayerPrefs::Close();
+        std::error_code ec;
+        fs::remove_all(Path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const fs::path Path = fs::temp_directory_path() / ("fuzz_prefs_store-" + std::to_string(::getpid()));
+};
+
+const fs::path& Folder() {
+    static const ScratchFolder folder;
+    return folder.Path;
 }
 
 void ClearFolder() {

@@ -28,20 +28,25 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-void SetUpOnce() {
-    static const bool done = [] {
+// The data folder of this run, removed when the program ends. The preference store stays in
+// memory: no database file is opened.
+class ScratchFolder {
+public:
+    ScratchFolder() {
         engine::Debug::SetStderrLevel(engine::LogLevel::Error);
-        const fs::path root = fs::temp_directory_path() / ("fuzz_records-" + std::to_string(::getpid()));
-        engine::FileStorage::SetRoot(root.string());
-        // The preference store stays in memory: no database file is opened.
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(engine::FileStorage::GetRoot(), ec);
-        });
-        return true;
-    }();
-    (void)done;
-}
+        engine::FileStorage::SetRoot(Path.string());
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(Path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const fs::path Path = fs::temp_directory_path() / ("fuzz_records-" + std::to_string(::getpid()));
+};
+
+void SetUpOnce() { static const ScratchFolder folder; }
 
 void ResetStorage() {
     engine::PlayerPrefs::DeleteAll();

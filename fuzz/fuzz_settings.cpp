@@ -30,11 +30,6 @@ namespace {
 constexpr std::array<std::string_view, 5> FILES{"game_settings.json", "characters.json", "rewards.json",
                                                 "environment.json", "pools.json"};
 
-struct Content {
-    fs::path Folder;
-    std::map<std::string, std::string, std::less<>> Originals;
-};
-
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -48,24 +43,32 @@ void WriteAll(const fs::path& path, std::string_view text) {
 }
 
 // A private copy of the shipped catalogues, so one input's file never leaks into the next.
-Content& GetContent() {
-    static Content content = [] {
+// Removed when the program ends.
+class Content {
+public:
+    Content() {
         engine::Debug::SetStderrLevel(engine::LogLevel::Error);
-        Content c;
-        c.Folder = fs::temp_directory_path() / ("fuzz_settings-" + std::to_string(::getpid()));
-        fs::create_directories(c.Folder);
+        fs::create_directories(Folder);
         for (const auto& entry : fs::directory_iterator(GAME_CONTENT_DIR)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
             std::string text = ReadAll(entry.path());
-            WriteAll(c.Folder / entry.path().filename(), text);
-            c.Originals.emplace(entry.path().filename().string(), std::move(text));
+            WriteAll(Folder / entry.path().filename(), text);
+            Originals.emplace(entry.path().filename().string(), std::move(text));
         }
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(GetContent().Folder, ec);
-        });
-        return c;
-    }();
+    }
+    ~Content() {
+        std::error_code ec;
+        fs::remove_all(Folder, ec);
+    }
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
+    const fs::path Folder = fs::temp_directory_path() / ("fuzz_settings-" + std::to_string(::getpid()));
+    std::map<std::string, std::string, std::less<>> Originals;
+};
+
+Content& GetContent() {
+    static Content content;
     return content;
 }
 
