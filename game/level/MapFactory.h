@@ -27,7 +27,7 @@ public:
         MapFactory Build() const;
 
     private:
-        MapManager* mapManager;
+        [[maybe_unused]] MapManager* mapManager;   // the list's owner; the parse itself needs nothing of it
         std::string data;
     };
 
