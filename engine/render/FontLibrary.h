@@ -3,6 +3,8 @@
 // rasteriser) and Noto Color Emoji for emoji. Noto Color Emoji is a bitmap-strike font and is
 // only opened at its fixed size (EMOJI_STRIKE_SIZE); emoji are scaled when drawn.
 // Everything here runs on the CPU: measuring and laying out text needs no GL context.
+#include "engine/core/Utf8.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,9 +63,5 @@ public:
     static void Shutdown();
 };
 
-// Decodes one UTF-8 code point at text[index] and advances index. Malformed bytes give
-// U+FFFD and advance by one byte, so decoding always ends.
-uint32_t DecodeUtf8(std::string_view text, size_t& index);
-void AppendUtf8(std::string& out, uint32_t codepoint);
 
 }  // namespace engine

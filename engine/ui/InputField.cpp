@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -14,44 +15,19 @@
 namespace engine {
 namespace {
 
+// Typed or pasted text as code points; malformed bytes are dropped.
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
     for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + static_cast<size_t>(length) > s.size()) { ++i; continue; }   // broken byte: skipped
-        char32_t cp = length == 1 ? c : c & (0xFF >> (length + 1));
-        bool ok = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (ok && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) out += cp;
-        i += ok ? static_cast<size_t>(length) : 1;
+        uint32_t cp = 0;
+        if (TryDecodeUtf8(s, i, cp)) out += static_cast<char32_t>(cp);
     }
     return out;
 }
 
 std::string EncodeUtf8(std::u32string_view s) {
     std::string out;
-    for (const char32_t cp : s) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    for (const char32_t cp : s) AppendUtf8(out, static_cast<uint32_t>(cp));
     return out;
 }
 
