@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -87,6 +88,7 @@ private:
     int layer = 0;
     bool activeSelf = true;
     bool destroyPending = false;
+    size_t sceneSlot = 0;                    // index in its scene's object list
     Transform* transform = nullptr;          // components[0]
     std::vector<std::unique_ptr<Component>> components;
 };

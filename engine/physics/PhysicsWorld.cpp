@@ -132,17 +132,28 @@ const void* PhysicsWorld::OwnerOf(const Collider& collider) {
 // --- registration ---
 
 void PhysicsWorld::AddCollider(Collider& collider) {
-    if (std::find(colliders.begin(), colliders.end(), &collider) != colliders.end()) return;
+    if (collider.worldIndex != Collider::NOT_IN_WORLD) return;
+    // Colliders may come and go many times between steps: keep the empties bounded.
+    if (emptyColliderSlots > 64 && emptyColliderSlots * 2 > colliders.size()) CompactColliders();
     collider.sequence = nextSequence++;
+    collider.worldIndex = colliders.size();
     colliders.push_back(&collider);
     BindCollider(collider);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
-    auto it = std::find(colliders.begin(), colliders.end(), &collider);
-    if (it == colliders.end()) return;
-    colliders.erase(it);
+    if (collider.worldIndex == Collider::NOT_IN_WORLD) return;
+    colliders[collider.worldIndex] = nullptr;
+    collider.worldIndex = Collider::NOT_IN_WORLD;
+    ++emptyColliderSlots;
     UnbindCollider(collider);
+}
+
+void PhysicsWorld::CompactColliders() const {
+    if (emptyColliderSlots == 0) return;
+    std::erase(colliders, nullptr);
+    for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->worldIndex = i;
+    emptyColliderSlots = 0;
 }
 
 void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
@@ -170,6 +181,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb, bool rebindRiders) {
     rigidbodies.erase(std::remove(rigidbodies.begin(), rigidbodies.end(), &rb), rigidbodies.end());
     // Colliders still in the world fall back to standing still on their own.
     std::vector<Collider*> riders;
+    CompactColliders();
     for (Collider* c : colliders) if (c->body == rb.body) riders.push_back(c);
     for (Collider* c : riders) UnbindCollider(*c);
     world.DestroyBody(rb.body);
@@ -184,14 +196,16 @@ void PhysicsWorld::RefreshRigidbody(Rigidbody& rb) {
     rb.body->SetType(rb.isKinematic ? b2_kinematicBody : b2_dynamicBody);
     rb.body->SetFixedRotation(rb.GetFreezeRotation());
     rb.ApplyVelocityToBody();
+    CompactColliders();
     for (Collider* c : colliders) if (c->body == rb.body) c->shapeDirty = true;
 }
 
 void PhysicsWorld::RebindCollidersUnder(const GameObject& root) {
+    // Only the new body's own subtree can change hands; rebound in registration order.
     std::vector<Collider*> affected;
-    for (Collider* c : colliders) {
-        if (c->GetTransform().IsChildOf(root.GetTransform()) || &c->GetGameObject() == &root) affected.push_back(c);
-    }
+    for (Collider* c : root.GetComponentsInChildren<Collider>(true))
+        if (c->worldIndex != Collider::NOT_IN_WORLD) affected.push_back(c);
+    std::sort(affected.begin(), affected.end(), [](const Collider* a, const Collider* b) { return a->sequence < b->sequence; });
     for (Collider* c : affected) {
         UnbindCollider(*c);
         BindCollider(*c);
@@ -341,6 +355,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         collisionMasks[layerB] |= 1u << layerA;
     }
     // Existing contacts between the two layers are re-filtered at the next step.
+    CompactColliders();
     for (Collider* c : colliders) {
         if (c->fittedLayer == layerA || c->fittedLayer == layerB) {
             for (b2Fixture* f : c->fixtures) f->Refilter();
@@ -362,6 +377,7 @@ void PhysicsWorld::ResetSettings() {
     collisionMasks.fill(LayerMask::EVERYTHING);
     queriesHitTriggers = true;
     groundLayer = 0;
+    CompactColliders();
     for (Collider* c : colliders) for (b2Fixture* f : c->fixtures) f->Refilter();
 }
 
@@ -382,6 +398,7 @@ void PhysicsWorld::Step(float seconds) {
 
 void PhysicsWorld::SyncTransforms() {
     for (Rigidbody* rb : rigidbodies) SyncRigidbody(*rb);
+    CompactColliders();
     for (Collider* c : colliders) SyncCollider(*c);
 }
 
