@@ -94,7 +94,9 @@ void Scene::EndBatch() {
     if (!CanAwake()) return;
     // Awake, OnEnable may create more pending components; they are handled in this loop too.
     while (!pendingAwake.empty()) {
-        std::vector<Handle<Component>> batch;
+        // Reuses the storage of an earlier batch (a nested one, run by an Awake, makes its own).
+        std::vector<Handle<Component>> batch = std::move(spareAwake);
+        batch.clear();
         batch.swap(pendingAwake);
         for (const Handle<Component>& h : batch) {
             Component* c = h.Resolve();
@@ -111,6 +113,8 @@ void Scene::EndBatch() {
                 if (!c->started) go.GetScene().QueueStart(*c);
             }
         }
+        batch.clear();
+        if (batch.capacity() > spareAwake.capacity()) spareAwake = std::move(batch);
         if (!CanAwake()) break;
     }
 }

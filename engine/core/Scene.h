@@ -88,6 +88,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;   // every object, roots and children; null = gone
     std::vector<Transform*> roots;                      // sibling order of the root objects
     std::vector<Handle<Component>> pendingAwake;        // created while awaking was held back
+    std::vector<Handle<Component>> spareAwake;          // empty; keeps its storage between batches
     std::vector<Handle<Component>> pendingStart;        // enabled, not started yet
     std::vector<Handle<GameObject>> destroyQueue;
     std::vector<Handle<Component>> componentDestroyQueue;

@@ -251,6 +251,17 @@ void PhysicsWorld::UnbindCollider(Collider& collider) {
 
 // --- fitting footprints ---
 
+// Box2D queues every new or moved proxy until the next step and removes a destroyed proxy from
+// that queue by a linear search, so thousands of colliders made and dropped between two steps (a
+// map being built) would cost the square of their number. Updating the pairs early empties the
+// queue; it is the first thing the step does anyway, and contacts still begin inside the step.
+void PhysicsWorld::NoteBufferedMoves(int count) {
+    bufferedMoves += count;
+    if (bufferedMoves < MAX_BUFFERED_MOVES || world.IsLocked()) return;
+    const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+    bufferedMoves = 0;
+}
+
 void PhysicsWorld::FitCollider(Collider& collider) {
     if (collider.body == nullptr) return;
     const glm::mat4 m = WorldMatrix(collider.GetTransform());
@@ -302,6 +313,8 @@ void PhysicsWorld::FitCollider(Collider& collider) {
             collider.fixtures.push_back(collider.body->CreateFixture(&def));
         }
     }
+    // Creating, moving and re-filtering a fixture each queue its proxy for the next pair update.
+    NoteBufferedMoves(3 * static_cast<int>(collider.fixtures.size()) + 1);
     collider.fittedScale = scale;
     collider.fittedRelPosition = glm::vec3(relPosition.x, 0.0f, relPosition.y);
     collider.fittedRelYaw = relAngle;
@@ -388,6 +401,7 @@ void PhysicsWorld::Step(float seconds) {
     SyncTransforms();
     for (Rigidbody* rb : rigidbodies) rb->ApplyVelocityToBody();
     world.Step(seconds, 8, 3);
+    bufferedMoves = 0;
     // Pairs whose fixtures were rebuilt and that did not touch again have really ended.
     for (auto it = touchingPairs.begin(); it != touchingPairs.end();) {
         it = it->second <= 0 ? touchingPairs.erase(it) : std::next(it);

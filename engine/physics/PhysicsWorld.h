@@ -85,6 +85,7 @@ private:
     void BindCollider(Collider& collider);
     void UnbindCollider(Collider& collider);
     void FitCollider(Collider& collider);
+    void NoteBufferedMoves(int count);
     void ApplyFilter(Collider& collider);
     void SyncRigidbody(Rigidbody& body);
     void SyncCollider(Collider& collider);
@@ -106,6 +107,8 @@ private:
     std::vector<std::pair<float, Collider*>> overlapScratch;
     std::vector<Handle<Component>> triggerReceivers;
     uint64_t nextSequence = 1;
+    static constexpr int MAX_BUFFERED_MOVES = 512;
+    int bufferedMoves = 0;                  // proxies queued for the pair update, roughly
     int hookId = -1;
     bool refitting = false;                 // fixtures are being rebuilt: ends are not real ends
 };
