@@ -21,7 +21,7 @@ template <typename T> std::vector<T*> GameObject::GetComponentsInChildren(bool i
         const GameObject* go = stack.back();
         stack.pop_back();
         for (const auto& c : go->components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastComponent<T>(c.get())) out.push_back(t);
         const auto& kids = go->transform->GetChildren();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             const GameObject& child = (*it)->GetGameObject();
