@@ -21,6 +21,7 @@ GameObject::GameObject(Scene& owningScene, std::string objectName, bool rectTran
     }
     if (t == nullptr) t = std::make_unique<Transform>();
     // The transform has no lifecycle of its own; it counts as awake and started from the outset.
+    components.reserve(4);   // the transform and the few components most objects get
     t->owner = this;
     t->awoken = true;
     t->started = true;

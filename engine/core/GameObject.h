@@ -5,8 +5,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -55,12 +58,12 @@ public:
         return ref;
     }
     template <typename T> T* GetComponent() const {
-        for (const auto& c : components) if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (const auto& c : components) if (auto* t = CastComponent<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components) if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& c : components) if (auto* t = CastComponent<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first through this object and its children; includeInactive=false skips inactive objects.
@@ -71,6 +74,14 @@ public:
     const std::vector<std::unique_ptr<Component>>& GetAllComponents() const { return components; }
 
 private:
+    // A final component class matches by its exact type, far cheaper than a dynamic_cast.
+    template <typename T> static T* CastComponent(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
     friend class Scene;
     friend class Transform;
     friend class Component;
@@ -87,6 +98,7 @@ private:
     int layer = 0;
     bool activeSelf = true;
     bool destroyPending = false;
+    size_t sceneSlot = 0;                    // index in its scene's object list
     Transform* transform = nullptr;          // components[0]
     std::vector<std::unique_ptr<Component>> components;
 };

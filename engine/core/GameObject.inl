@@ -15,10 +15,18 @@ template <typename T> T* GameObject::GetComponentInChildren(bool includeInactive
 template <typename T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !IsActiveInHierarchy()) return out;
-    for (T* own : GetComponents<T>()) out.push_back(own);
-    for (Transform* child : transform->GetChildren()) {
-        auto more = child->GetGameObject().template GetComponentsInChildren<T>(includeInactive);
-        out.insert(out.end(), more.begin(), more.end());
+    // Depth first, each object's own components before its children's, into one list.
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* go = stack.back();
+        stack.pop_back();
+        for (const auto& c : go->components)
+            if (auto* t = CastComponent<T>(c.get())) out.push_back(t);
+        const auto& kids = go->transform->GetChildren();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            const GameObject& child = (*it)->GetGameObject();
+            if (includeInactive || child.activeSelf) stack.push_back(&child);
+        }
     }
     return out;
 }

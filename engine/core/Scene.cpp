@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -29,7 +28,8 @@ Scene::~Scene() {
     for (int round = 0; round < MAX_DESTROY_ROUNDS && !roots.empty(); ++round) {
         std::vector<Transform*> snapshot = roots;
         for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-            if (std::find(roots.begin(), roots.end(), *it) != roots.end()) DestroyNow((*it)->GetGameObject());
+            // Going from the back, the root sought is at (or near) the end of the list.
+            if (std::find(roots.rbegin(), roots.rend(), *it) != roots.rend()) DestroyNow((*it)->GetGameObject());
         }
     }
     if (!roots.empty()) Debug::LogErrorFormat("Scene \"{}\": objects kept being created while it was destroyed", name);
@@ -43,7 +43,7 @@ GameObject& Scene::CreateGameObject(std::string objectName, Transform* parent) {
     Scene& home = parent != nullptr ? parent->GetGameObject().GetScene() : *this;
     auto object = std::make_unique<GameObject>(home, std::move(objectName));
     GameObject& ref = *object;
-    home.objects.push_back(std::move(object));
+    home.AddSlot(std::move(object));
     home.roots.push_back(&ref.GetTransform());
     if (parent != nullptr) ref.GetTransform().SetParent(parent, false);
     return ref;
@@ -53,7 +53,7 @@ GameObject& Scene::CreateUIObject(std::string objectName, Transform* parent) {
     Scene& home = parent != nullptr ? parent->GetGameObject().GetScene() : *this;
     auto object = std::make_unique<GameObject>(home, std::move(objectName), true);
     GameObject& ref = *object;
-    home.objects.push_back(std::move(object));
+    home.AddSlot(std::move(object));
     home.roots.push_back(&ref.GetTransform());
     if (parent != nullptr) ref.GetTransform().SetParent(parent, false);
     return ref;
@@ -66,9 +66,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
-int Scene::GetObjectCount() const {
-    return static_cast<int>(std::count_if(objects.begin(), objects.end(), [](const auto& o) { return o != nullptr; }));
-}
+int Scene::GetObjectCount() const { return static_cast<int>(objects.size() - emptySlots); }
 
 GameObject* Scene::FindGameObject(std::string_view nameOrPath) const {
     const size_t slash = nameOrPath.find('/');
@@ -96,7 +94,9 @@ void Scene::EndBatch() {
     if (!CanAwake()) return;
     // Awake, OnEnable may create more pending components; they are handled in this loop too.
     while (!pendingAwake.empty()) {
-        std::vector<Handle<Component>> batch;
+        // Reuses the storage of an earlier batch (a nested one, run by an Awake, makes its own).
+        std::vector<Handle<Component>> batch = std::move(spareAwake);
+        batch.clear();
         batch.swap(pendingAwake);
         for (const Handle<Component>& h : batch) {
             Component* c = h.Resolve();
@@ -113,6 +113,8 @@ void Scene::EndBatch() {
                 if (!c->started) go.GetScene().QueueStart(*c);
             }
         }
+        batch.clear();
+        if (batch.capacity() > spareAwake.capacity()) spareAwake = std::move(batch);
         if (!CanAwake()) break;
     }
 }
@@ -139,7 +141,7 @@ void Scene::RunStarts() {
         c->Start();
     }
     --iterating;
-    if (iterating == 0 && needsCompact) Compact();
+    CompactIfSparse();
 }
 
 void Scene::RunPass(Pass pass) {
@@ -160,36 +162,62 @@ void Scene::RunPass(Pass pass) {
         }
     }
     --iterating;
-    if (iterating == 0 && needsCompact) Compact();
+    CompactIfSparse();
 }
 
 void Scene::RunUpdates() { RunPass(Pass::Update); }
 void Scene::RunFixedUpdates() { RunPass(Pass::FixedUpdate); }
 void Scene::RunLateUpdates() { RunPass(Pass::LateUpdate); }
 
+void Scene::AddSlot(std::unique_ptr<GameObject> object) {
+    object->sceneSlot = objects.size();
+    objects.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::TakeSlot(GameObject& object) {
+    size_t at = object.sceneSlot;
+    if (at >= objects.size() || objects[at].get() != &object) {
+        // Not where it was filed: look it up (never expected; keeps a stale index harmless).
+        at = objects.size();
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i].get() == &object) { at = i; break; }
+        if (at == objects.size()) return nullptr;
+    }
+    ++emptySlots;
+    return std::move(objects[at]);
+}
+
+void Scene::CompactIfSparse() {
+    if (iterating == 0 && emptySlots > 0 && emptySlots * 2 >= objects.size()) Compact();
+}
+
 void Scene::Compact() {
-    objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
-    needsCompact = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i] == nullptr) continue;
+        if (kept != i) objects[kept] = std::move(objects[i]);
+        objects[kept]->sceneSlot = kept;
+        ++kept;
+    }
+    objects.resize(kept);
+    emptySlots = 0;
 }
 
 void Scene::RemoveRoot(Transform& transform) {
-    roots.erase(std::remove(roots.begin(), roots.end(), &transform), roots.end());
+    // Roots usually go in reverse order of their creation: look from the back.
+    auto it = std::find(roots.rbegin(), roots.rend(), &transform);
+    if (it != roots.rend()) roots.erase(std::next(it).base());
 }
 
 void Scene::MoveIn(std::unique_ptr<GameObject> object) {
     if (object == nullptr) return;
-    objects.push_back(std::move(object));
+    AddSlot(std::move(object));
 }
 
 std::unique_ptr<GameObject> Scene::MoveOut(GameObject& object) {
-    for (auto& slot : objects) {
-        if (slot.get() != &object) continue;
-        std::unique_ptr<GameObject> out = std::move(slot);   // leaves null; compacted when safe
-        needsCompact = true;
-        if (iterating == 0) Compact();
-        return out;
-    }
-    return nullptr;
+    std::unique_ptr<GameObject> out = TakeSlot(object);
+    CompactIfSparse();
+    return out;
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -232,8 +260,7 @@ void Scene::DestroyNow(GameObject& root) {
 
     Transform& t = root.GetTransform();
     if (t.parent != nullptr) {
-        auto& siblings = t.parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+        t.parent->RemoveChild(t);
         t.parent = nullptr;
     } else {
         RemoveRoot(t);
@@ -246,13 +273,14 @@ void Scene::DestroyNow(GameObject& root) {
         }
         go->ReleaseSlot();
     }
-    std::unordered_set<GameObject*> dying(subtree.begin(), subtree.end());
+    // Freed in creation order, as the objects sit in the scene's list.
+    std::sort(subtree.begin(), subtree.end(), [](const GameObject* a, const GameObject* b) { return a->sceneSlot < b->sceneSlot; });
     std::vector<std::unique_ptr<GameObject>> doomed;
-    for (auto& slot : objects) {
-        if (slot != nullptr && dying.count(slot.get()) != 0) doomed.push_back(std::move(slot));
+    doomed.reserve(subtree.size());
+    for (GameObject* go : subtree) {
+        if (std::unique_ptr<GameObject> slot = TakeSlot(*go)) doomed.push_back(std::move(slot));
     }
-    needsCompact = true;
-    if (iterating == 0) Compact();
+    CompactIfSparse();
     for (auto& go : doomed) go->transform->children.clear();   // children die in this same batch
     doomed.clear();
 }

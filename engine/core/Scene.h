@@ -67,7 +67,13 @@ private:
 
     enum class Pass { Update, FixedUpdate, LateUpdate };
     void RunPass(Pass pass);
+    // Drops the empty slots left by objects that went, renumbering the rest; only when at least
+    // half the list is empty, so removing objects one by one stays linear overall.
+    void CompactIfSparse();
     void Compact();
+    // Takes the object out of the list, leaving an empty slot (compacted when safe).
+    std::unique_ptr<GameObject> TakeSlot(GameObject& object);
+    void AddSlot(std::unique_ptr<GameObject> object);
     void DestroyNow(GameObject& root);
     void DestroyComponentNow(Component& component);
     void RemoveRoot(Transform& transform);
@@ -78,10 +84,11 @@ private:
     bool loaded = false;
     int batchDepth = 0;
     int iterating = 0;
-    bool needsCompact = false;
-    std::vector<std::unique_ptr<GameObject>> objects;   // every object, roots and children; null = moved out
+    size_t emptySlots = 0;                              // null entries in `objects`
+    std::vector<std::unique_ptr<GameObject>> objects;   // every object, roots and children; null = gone
     std::vector<Transform*> roots;                      // sibling order of the root objects
     std::vector<Handle<Component>> pendingAwake;        // created while awaking was held back
+    std::vector<Handle<Component>> spareAwake;          // empty; keeps its storage between batches
     std::vector<Handle<Component>> pendingStart;        // enabled, not started yet
     std::vector<Handle<GameObject>> destroyQueue;
     std::vector<Handle<Component>> componentDestroyQueue;

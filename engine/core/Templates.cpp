@@ -6,18 +6,25 @@
 #include "engine/core/Transform.h"
 
 #include <map>
+#include <memory>
 
 namespace engine {
 namespace {
 
-std::map<std::string, Templates::Factory, std::less<>>& Registry() {
-    static auto* registry = new std::map<std::string, Templates::Factory, std::less<>>();
+// Shared so an instantiation holds its factory alive cheaply while the factory may register or
+// replace templates.
+using FactoryPtr = std::shared_ptr<const Templates::Factory>;
+
+std::map<std::string, FactoryPtr, std::less<>>& Registry() {
+    static auto* registry = new std::map<std::string, FactoryPtr, std::less<>>();
     return *registry;
 }
 
 }  // namespace
 
-void Templates::Register(std::string name, Factory factory) { Registry()[std::move(name)] = std::move(factory); }
+void Templates::Register(std::string name, Factory factory) {
+    Registry()[std::move(name)] = std::make_shared<const Factory>(std::move(factory));
+}
 
 bool Templates::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
 
@@ -43,11 +50,11 @@ GameObject* Templates::Instantiate(std::string_view name, Transform* parent) {
         Debug::LogErrorFormat("Can't find a scene to instantiate template \"{}\" in", name);
         return nullptr;
     }
-    const Factory factory = it->second;   // the factory may register or replace templates
+    const FactoryPtr factory = it->second;   // the factory may register or replace templates
     scene->BeginBatch();
     GameObject& root = scene->CreateGameObject(std::string(name), parent);
     Handle<GameObject> handle(root);
-    factory(root);
+    if (*factory) (*factory)(root);
     scene->EndBatch();
     return handle.Resolve();
 }

@@ -70,8 +70,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const bool wasActive = go.IsActiveInHierarchy();
 
     if (parent != nullptr) {
-        auto& siblings = parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent->RemoveChild(*this);
     } else {
         go.GetScene().RemoveRoot(*this);
     }
@@ -104,6 +103,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (nowActive) go.RunActivation();
         else go.RunDeactivation(true);
     }
+}
+
+void Transform::RemoveChild(Transform& child) {
+    // Children mostly leave newest first (pools, teardown): look from the back.
+    auto it = std::find(children.rbegin(), children.rend(), &child);
+    if (it != children.rend()) children.erase(std::next(it).base());
 }
 
 Transform* Transform::GetChild(int index) const {

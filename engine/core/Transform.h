@@ -67,6 +67,7 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkChanged();
+    void RemoveChild(Transform& child);
     Transform* parent = nullptr;
     std::vector<Transform*> children;   // owned by their own GameObjects
     glm::vec3 localPosition{0.0f};

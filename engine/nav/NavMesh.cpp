@@ -6,10 +6,15 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace engine {
 
@@ -74,6 +79,76 @@ void OffsetConvex(const std::vector<glm::vec2>& outline, float distance, std::ve
     }
 }
 
+// Recast's big buffers (the heightfields, the region and contour work arrays) are the same size
+// from one rebuild to the next; freeing them hands the pages back to the system, and taking them
+// again costs a page fault per page. Large blocks are kept for the next build instead.
+class RecastBlockCache {
+public:
+    static void* Alloc(size_t size, rcAllocHint /*hint*/) { return Instance().Take(size); }
+    static void Free(void* ptr) { if (ptr != nullptr) Instance().Give(ptr); }
+    static void Install() {
+        static const bool installed = [] {
+            rcAllocSetCustom(&RecastBlockCache::Alloc, &RecastBlockCache::Free);
+            return true;
+        }();
+        (void)installed;
+    }
+
+private:
+    static constexpr size_t HEADER = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
+    static constexpr size_t LARGE = 64 * 1024;
+    static constexpr size_t MAX_KEPT = 16;
+    static constexpr size_t MAX_KEPT_BYTES = 64 * 1024 * 1024;
+
+    static RecastBlockCache& Instance() {
+        static auto* cache = new RecastBlockCache();   // never freed: Recast may free during exit
+        return *cache;
+    }
+    static size_t& SizeOf(void* block) { return *static_cast<size_t*>(block); }
+
+    void* Take(size_t size) {
+        void* block = nullptr;
+        if (size >= LARGE) {
+            std::lock_guard<std::mutex> lock(mutex);
+            // The smallest kept block that fits without wasting more than its own size.
+            size_t best = kept.size();
+            for (size_t i = 0; i < kept.size(); ++i) {
+                const size_t have = SizeOf(kept[i]);
+                if (have >= size && have <= size * 2 && (best == kept.size() || have < SizeOf(kept[best]))) best = i;
+            }
+            if (best != kept.size()) {
+                block = kept[best];
+                keptBytes -= SizeOf(block);
+                kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(best));
+            }
+        }
+        if (block == nullptr) {
+            block = std::malloc(size + HEADER);
+            if (block == nullptr) return nullptr;
+            SizeOf(block) = size;
+        }
+        return static_cast<char*>(block) + HEADER;
+    }
+
+    void Give(void* ptr) {
+        void* block = static_cast<char*>(ptr) - HEADER;
+        const size_t size = SizeOf(block);
+        if (size >= LARGE) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (kept.size() < MAX_KEPT && keptBytes + size <= MAX_KEPT_BYTES) {
+                kept.push_back(block);
+                keptBytes += size;
+                return;
+            }
+        }
+        std::free(block);
+    }
+
+    std::mutex mutex;
+    std::vector<void*> kept;
+    size_t keptBytes = 0;
+};
+
 bool Fail(const char* step) {
     Debug::LogErrorFormat("NavMesh::Build: {} failed", step);
     return false;
@@ -99,6 +174,7 @@ void NavMesh::Clear() {
 
 bool NavMesh::Build(const NavMeshBuildSettings& settings, const std::vector<std::vector<glm::vec2>>& footprints) {
     Clear();
+    RecastBlockCache::Install();
     const float voxel = std::clamp(settings.VoxelSize, 0.05f, 1.0f);
     const glm::vec2 lo = glm::min(settings.Min, settings.Max), hi = glm::max(settings.Min, settings.Max);
     if (!(hi.x - lo.x > voxel) || !(hi.y - lo.y > voxel) || !std::isfinite(hi.x - lo.x) || !std::isfinite(hi.y - lo.y)) {

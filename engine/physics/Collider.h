@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <vector>
 
 class b2Body;
@@ -74,6 +75,8 @@ private:
     Handle<Rigidbody> attached;
     std::vector<b2Fixture*> fixtures;
     uint64_t sequence = 0;               // registration order, for stable query results
+    size_t worldIndex = NOT_IN_WORLD;    // place in the world's collider list
+    static constexpr size_t NOT_IN_WORLD = static_cast<size_t>(-1);
     glm::vec3 fittedScale{0.0f};
     glm::vec3 fittedRelPosition{0.0f};   // relative to the body's object (attached colliders)
     float fittedRelYaw = 0.0f;

@@ -132,17 +132,28 @@ const void* PhysicsWorld::OwnerOf(const Collider& collider) {
 // --- registration ---
 
 void PhysicsWorld::AddCollider(Collider& collider) {
-    if (std::find(colliders.begin(), colliders.end(), &collider) != colliders.end()) return;
+    if (collider.worldIndex != Collider::NOT_IN_WORLD) return;
+    // Colliders may come and go many times between steps: keep the empties bounded.
+    if (emptyColliderSlots > 64 && emptyColliderSlots * 2 > colliders.size()) CompactColliders();
     collider.sequence = nextSequence++;
+    collider.worldIndex = colliders.size();
     colliders.push_back(&collider);
     BindCollider(collider);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
-    auto it = std::find(colliders.begin(), colliders.end(), &collider);
-    if (it == colliders.end()) return;
-    colliders.erase(it);
+    if (collider.worldIndex == Collider::NOT_IN_WORLD) return;
+    colliders[collider.worldIndex] = nullptr;
+    collider.worldIndex = Collider::NOT_IN_WORLD;
+    ++emptyColliderSlots;
     UnbindCollider(collider);
+}
+
+void PhysicsWorld::CompactColliders() const {
+    if (emptyColliderSlots == 0) return;
+    std::erase(colliders, nullptr);
+    for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->worldIndex = i;
+    emptyColliderSlots = 0;
 }
 
 void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
@@ -170,6 +181,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb, bool rebindRiders) {
     rigidbodies.erase(std::remove(rigidbodies.begin(), rigidbodies.end(), &rb), rigidbodies.end());
     // Colliders still in the world fall back to standing still on their own.
     std::vector<Collider*> riders;
+    CompactColliders();
     for (Collider* c : colliders) if (c->body == rb.body) riders.push_back(c);
     for (Collider* c : riders) UnbindCollider(*c);
     world.DestroyBody(rb.body);
@@ -184,14 +196,16 @@ void PhysicsWorld::RefreshRigidbody(Rigidbody& rb) {
     rb.body->SetType(rb.isKinematic ? b2_kinematicBody : b2_dynamicBody);
     rb.body->SetFixedRotation(rb.GetFreezeRotation());
     rb.ApplyVelocityToBody();
+    CompactColliders();
     for (Collider* c : colliders) if (c->body == rb.body) c->shapeDirty = true;
 }
 
 void PhysicsWorld::RebindCollidersUnder(const GameObject& root) {
+    // Only the new body's own subtree can change hands; rebound in registration order.
     std::vector<Collider*> affected;
-    for (Collider* c : colliders) {
-        if (c->GetTransform().IsChildOf(root.GetTransform()) || &c->GetGameObject() == &root) affected.push_back(c);
-    }
+    for (Collider* c : root.GetComponentsInChildren<Collider>(true))
+        if (c->worldIndex != Collider::NOT_IN_WORLD) affected.push_back(c);
+    std::sort(affected.begin(), affected.end(), [](const Collider* a, const Collider* b) { return a->sequence < b->sequence; });
     for (Collider* c : affected) {
         UnbindCollider(*c);
         BindCollider(*c);
@@ -236,6 +250,17 @@ void PhysicsWorld::UnbindCollider(Collider& collider) {
 }
 
 // --- fitting footprints ---
+
+// Box2D queues every new or moved proxy until the next step and removes a destroyed proxy from
+// that queue by a linear search, so thousands of colliders made and dropped between two steps (a
+// map being built) would cost the square of their number. Updating the pairs early empties the
+// queue; it is the first thing the step does anyway, and contacts still begin inside the step.
+void PhysicsWorld::NoteBufferedMoves(int count) {
+    bufferedMoves += count;
+    if (bufferedMoves < MAX_BUFFERED_MOVES || world.IsLocked()) return;
+    const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+    bufferedMoves = 0;
+}
 
 void PhysicsWorld::FitCollider(Collider& collider) {
     if (collider.body == nullptr) return;
@@ -288,6 +313,8 @@ void PhysicsWorld::FitCollider(Collider& collider) {
             collider.fixtures.push_back(collider.body->CreateFixture(&def));
         }
     }
+    // Creating, moving and re-filtering a fixture each queue its proxy for the next pair update.
+    NoteBufferedMoves(3 * static_cast<int>(collider.fixtures.size()) + 1);
     collider.fittedScale = scale;
     collider.fittedRelPosition = glm::vec3(relPosition.x, 0.0f, relPosition.y);
     collider.fittedRelYaw = relAngle;
@@ -341,6 +368,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         collisionMasks[layerB] |= 1u << layerA;
     }
     // Existing contacts between the two layers are re-filtered at the next step.
+    CompactColliders();
     for (Collider* c : colliders) {
         if (c->fittedLayer == layerA || c->fittedLayer == layerB) {
             for (b2Fixture* f : c->fixtures) f->Refilter();
@@ -362,6 +390,7 @@ void PhysicsWorld::ResetSettings() {
     collisionMasks.fill(LayerMask::EVERYTHING);
     queriesHitTriggers = true;
     groundLayer = 0;
+    CompactColliders();
     for (Collider* c : colliders) for (b2Fixture* f : c->fixtures) f->Refilter();
 }
 
@@ -372,6 +401,7 @@ void PhysicsWorld::Step(float seconds) {
     SyncTransforms();
     for (Rigidbody* rb : rigidbodies) rb->ApplyVelocityToBody();
     world.Step(seconds, 8, 3);
+    bufferedMoves = 0;
     // Pairs whose fixtures were rebuilt and that did not touch again have really ended.
     for (auto it = touchingPairs.begin(); it != touchingPairs.end();) {
         it = it->second <= 0 ? touchingPairs.erase(it) : std::next(it);
@@ -382,6 +412,7 @@ void PhysicsWorld::Step(float seconds) {
 
 void PhysicsWorld::SyncTransforms() {
     for (Rigidbody* rb : rigidbodies) SyncRigidbody(*rb);
+    CompactColliders();
     for (Collider* c : colliders) SyncCollider(*c);
 }
 

@@ -62,7 +62,7 @@ public:
     bool queriesHitTriggers = true;
     int groundLayer = 0;
 
-    const std::vector<Collider*>& GetColliders() const { return colliders; }
+    const std::vector<Collider*>& GetColliders() const { CompactColliders(); return colliders; }
 
     // The transform's local-to-world matrix, built from quaternions and scales directly (the
     // sync reads one per collider per step, so it must be cheap).
@@ -80,9 +80,12 @@ private:
     void EndContact(b2Contact* contact) override;
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
 
+    // Drops the places left empty by colliders that left, keeping registration order.
+    void CompactColliders() const;
     void BindCollider(Collider& collider);
     void UnbindCollider(Collider& collider);
     void FitCollider(Collider& collider);
+    void NoteBufferedMoves(int count);
     void ApplyFilter(Collider& collider);
     void SyncRigidbody(Rigidbody& body);
     void SyncCollider(Collider& collider);
@@ -93,7 +96,9 @@ private:
     static const void* OwnerOf(const Collider& collider);
 
     b2World world{b2Vec2(0.0f, 0.0f)};
-    std::vector<Collider*> colliders;       // in the world, registration order
+    // In the world, registration order; a collider leaving only empties its place (see CompactColliders).
+    mutable std::vector<Collider*> colliders;
+    mutable size_t emptyColliderSlots = 0;
     std::vector<Rigidbody*> rigidbodies;
     std::array<uint32_t, LayerMask::MAX_LAYERS> collisionMasks{};
     std::unordered_map<std::pair<const void*, const void*>, int, PairHash> touchingPairs;
@@ -102,6 +107,8 @@ private:
     std::vector<std::pair<float, Collider*>> overlapScratch;
     std::vector<Handle<Component>> triggerReceivers;
     uint64_t nextSequence = 1;
+    static constexpr int MAX_BUFFERED_MOVES = 512;
+    int bufferedMoves = 0;                  // proxies queued for the pair update, roughly
     int hookId = -1;
     bool refitting = false;                 // fixtures are being rebuilt: ends are not real ends
 };

@@ -8,11 +8,50 @@
 
 namespace engine {
 
+// Enabled renderers by first-enable order. Leaving only empties the renderer's place, and a
+// renderer enabled again is appended out of order; the list is tidied (empties dropped, order
+// restored) when it is next read, so enabling and disabling cost the same however many there are.
+struct RendererRegistry {
+    std::vector<RenderComponent*> list;
+    size_t holes = 0;
+    bool unsorted = false;
+    uint64_t lastSequence = 0;   // highest sequence appended since the last tidy
+
+    void Add(RenderComponent& r) {
+        if (r.sequence < lastSequence) unsorted = true;
+        else lastSequence = r.sequence;
+        // Nobody may read the list for a while (headless runs): keep the empties bounded.
+        if (holes > 64 && holes * 2 > list.size()) Tidy();
+        r.registryIndex = list.size();
+        list.push_back(&r);
+    }
+    void Remove(RenderComponent& r) {
+        if (r.registryIndex == RenderComponent::NOT_LISTED) return;
+        list[r.registryIndex] = nullptr;
+        r.registryIndex = RenderComponent::NOT_LISTED;
+        ++holes;
+    }
+    const std::vector<RenderComponent*>& Tidy() {
+        if (holes > 0) std::erase(list, nullptr);
+        if (unsorted) {
+            std::sort(list.begin(), list.end(),
+                      [](const RenderComponent* a, const RenderComponent* b) { return a->sequence < b->sequence; });
+        }
+        if (holes > 0 || unsorted)
+            for (size_t i = 0; i < list.size(); ++i) list[i]->registryIndex = i;
+        holes = 0;
+        unsorted = false;
+        lastSequence = list.empty() ? 0 : list.back()->sequence;
+        return list;
+    }
+};
+
 namespace {
 
-std::vector<RenderComponent*>& Registry() {
-    static std::vector<RenderComponent*> renderers;
-    return renderers;
+// Never freed: renderers living in statics may outlive any other static at exit.
+RendererRegistry& Registry() {
+    static auto* registry = new RendererRegistry();
+    return *registry;
 }
 
 std::map<std::string, int, std::less<>>& SortingLayers() {
@@ -24,20 +63,17 @@ uint64_t nextSequence = 1;
 
 }  // namespace
 
-RenderComponent::~RenderComponent() { std::erase(Registry(), this); }
+RenderComponent::~RenderComponent() { Registry().Remove(*this); }
 
 void RenderComponent::OnEnable() {
     if (sequence == 0) sequence = nextSequence++;
-    auto& renderers = Registry();
-    if (std::find(renderers.begin(), renderers.end(), this) != renderers.end()) return;
-    auto at = std::lower_bound(renderers.begin(), renderers.end(), sequence,
-                               [](const RenderComponent* r, uint64_t s) { return r->sequence < s; });
-    renderers.insert(at, this);
+    if (registryIndex != NOT_LISTED) return;
+    Registry().Add(*this);
 }
 
-void RenderComponent::OnDisable() { std::erase(Registry(), this); }
+void RenderComponent::OnDisable() { Registry().Remove(*this); }
 
-const std::vector<RenderComponent*>& RenderComponent::GetEnabledRenderers() { return Registry(); }
+const std::vector<RenderComponent*>& RenderComponent::GetEnabledRenderers() { return Registry().Tidy(); }
 
 bool RenderComponent::IsVisible() const {
     if (!IsActiveAndEnabled()) return false;

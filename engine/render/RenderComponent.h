@@ -6,6 +6,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Color.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ private:
     int sortingLayerValue = 0;
     int sortingOrder = 0;
     uint64_t sequence = 0;     // first enable; keeps draw order stable between frames
+    size_t registryIndex = NOT_LISTED;   // place in the enabled list, or NOT_LISTED
+    static constexpr size_t NOT_LISTED = static_cast<size_t>(-1);
+    friend struct RendererRegistry;
     std::vector<std::pair<std::string, Color>> extraColors;
 };
 

@@ -166,6 +166,8 @@ public:
     }
 
     void CreateTilePairs() {
+        VerticalPairs.reserve(VerticalPairs.size() + static_cast<size_t>(width) * static_cast<size_t>(std::max(height - 1, 0)));
+        HorizontalPairs.reserve(HorizontalPairs.size() + static_cast<size_t>(std::max(width - 1, 0)) * static_cast<size_t>(height));
         for (int x = 0; x < width; ++x) {
             for (int y = 0; y < height; ++y) {
                 if (y < height - 1) VerticalPairs.push_back({GetValue(x, y), GetValue(x, y + 1)});
