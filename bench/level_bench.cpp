@@ -1,6 +1,6 @@
 // Building the largest shipped level map: grid, tiles, placement, border obstacles, the outer
-// band and the navigation mesh. The build's own waits are frames of simulated time, so they
-// cost only the frames stepped; tearing the map down is not measured.
+// band and the navigation mesh, all at once (the game spreads the same steps over frames; those
+// waits are not measured). Tearing the map down is not measured either.
 #include "engine/core/Application.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Scene.h"
@@ -82,8 +82,11 @@ void BM_BuildLargestMap(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
         MapController* map = world.MakeController();
-        if (!world.Build(*map)) {
+        world.host.StepFrame();
+        state.ResumeTiming();
+        if (!map->BuildImmediately(*world.largest)) {
             state.SkipWithError("the map did not build");
             break;
         }

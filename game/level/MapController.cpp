@@ -32,20 +32,49 @@ void MapController::OnSingletonDestroy() {
 // ---- Build ----
 
 void MapController::InitializeMap(const IMap& map, std::function<void(bool)> callback) {
+    if (!PrepareBuild(map)) {
+        if (callback) callback(false);
+        return;
+    }
+    StartRoutine(BuildGridRoutine(std::move(callback)));
+}
+
+bool MapController::BuildImmediately(const IMap& map) {
+    if (!PrepareBuild(map)) return false;
+    CreateCells();
+    grid->InitializeGridTiles();
+    grid->CreateBorderSquareTiles(1);
+    for (size_t i = 0; i < currentMap->MapAreas.size(); ++i) {
+        auto& area = ListGameArea.emplace_back(std::make_unique<GameMapArea>(static_cast<int>(i), currentMap->MapAreas[i]));
+        area->SpawnMapObstacles(*this);
+        area->SpawnEnemies(*this);
+    }
+    const LayerSetting* borderSetting = mapAssetSetting->GetBorderObstacleSetting(currentMap->BorderTile);
+    PlaceBorderObstacles(borderSetting);
+    PlaceBorderObstacles(borderSetting);
+    CreateZoneBand();
+    zone_grid->CreateBorderZoneTiles(border_size);
+    zone_grid->CreateCornerTiles();
+    SetLandStrips();
+    FitNavMeshSurface();
+    if (engine::NavMeshSurface* surface = navMeshSurface.Resolve()) surface->BuildNavMesh();
+    built = true;
+    return true;
+}
+
+bool MapController::PrepareBuild(const IMap& map) {
     currentMap = &map;
     built = false;
     if (mapAssetSetting == nullptr || gameSettings == nullptr) {
         engine::Debug::LogError("Error: map build: the map asset or game settings are missing");
-        if (callback) callback(false);
-        return;
+        return false;
     }
     currentTileSetting = mapAssetSetting->GetTileSetting(map.Tile);
     EnvBorderlandSetting = mapAssetSetting->GetEnvLayerSetting(map.BorderTile);
     if (currentTileSetting == nullptr || EnvBorderlandSetting == nullptr) {
         engine::Debug::LogErrorFormat("Error: map build of level {}: no ground or environment setting for its sets",
                                       map.Index);
-        if (callback) callback(false);
-        return;
+        return false;
     }
     width = map.Width + border;
     height = map.Height + border;
@@ -61,7 +90,7 @@ void MapController::InitializeMap(const IMap& map, std::function<void(bool)> cal
     originPosition = isHorizontal ? glm::vec3(ox, 0.0f, oy) : glm::vec3(ox, oy, 0.0f);
     grid = isHorizontal ? MapGrid::HorizontalGrid(width, height, cellSize, border, originPosition, debug)
                         : MapGrid::VerticalGrid(width, height, cellSize, border, originPosition, debug);
-    StartRoutine(BuildGridRoutine(std::move(callback)));
+    return true;
 }
 
 engine::Routine MapController::BuildGridRoutine(std::function<void(bool)> callback) {
@@ -144,6 +173,15 @@ void MapController::PlaceBorderObstacles(const LayerSetting* setting) {
 }
 
 engine::Routine MapController::EnvironmentBorderRoutine() {
+    CreateZoneBand();
+    co_await engine::WaitForSeconds(0.1f);
+    zone_grid->CreateBorderZoneTiles(border_size);
+    co_await engine::NextFrame();
+    zone_grid->CreateCornerTiles();
+    SetLandStrips();
+}
+
+void MapController::CreateZoneBand() {
     const int w = width + zone_border, h = height + zone_border;
     const float ox = -cellSize * static_cast<float>(w / 2), oy = -cellSize * static_cast<float>(h / 2);
     const glm::vec3 origin = isHorizontal ? glm::vec3(ox, 0.0f, oy) : glm::vec3(ox, oy, 0.0f);
@@ -162,10 +200,9 @@ engine::Routine MapController::EnvironmentBorderRoutine() {
             zone_grid->CreateBorderTiles(zone_grid->SetValue(i, j, std::move(cell)));
         }
     }
-    co_await engine::WaitForSeconds(0.1f);
-    zone_grid->CreateBorderZoneTiles(border_size);
-    co_await engine::NextFrame();
-    zone_grid->CreateCornerTiles();
+}
+
+void MapController::SetLandStrips() {
     for (MapBorderLand& land : BorderLands) {
         const bool upright = land.side == LandSide::Left || land.side == LandSide::Right;
         land.Initialize(upright ? EnvBorderlandSetting->VerticleSprite : EnvBorderlandSetting->HorizontalSprite);

@@ -63,6 +63,9 @@ public:
     // Builds the whole map over the next frames; `callback(true)` once done, `callback(false)`
     // at once when the map can't be built (missing settings), with the reason logged.
     void InitializeMap(const IMap& map, std::function<void(bool)> callback);
+    // The same build at once, without spreading it over frames, the navigation mesh included
+    // (tools and benchmarks). False when the map can't be built.
+    bool BuildImmediately(const IMap& map);
     // Places the bosses of every area, one area per frame.
     void SpawnBoss();
     // Every pooled obstacle and ground tile goes back to its pool.
@@ -134,7 +137,10 @@ private:
     engine::Routine BorderObstacleRoutine();
     engine::Routine EnvironmentBorderRoutine();
     engine::Routine SpawnBossRoutine();
+    bool PrepareBuild(const IMap& map);
     void CreateCells();
+    void CreateZoneBand();
+    void SetLandStrips();
     void PlaceBorderObstacles(const LayerSetting* setting);
     Tile* MakeEnvTile(const glm::vec3& position, engine::Transform* parent, float scale);
     void FitNavMeshSurface();

@@ -126,6 +126,9 @@ void GameDB::SaveInfiniteEnergyTimer(float seconds) {
         if (running && *running > now) end = *running;
     }
     end += static_cast<int64_t>(std::llround(clamped * static_cast<double>(Clock::TICKS_PER_SECOND)));
+    // The stored text only reads years 1 to 9999: an end beyond them would read back as no
+    // period at all, so it is held at the nearest second the text can carry.
+    end = std::clamp(end, *TicksOf(1, 1, 1, 0, 0, 0), *TicksOf(9999, 12, 31, 23, 59, 59));
     InfiniteTimerDate = FormatLocalDateTime(end);
     Save();
 }

@@ -62,6 +62,36 @@ TEST(MapController, BuildsTheGridRingAndZoneOfA20By30Map) {
     }
 }
 
+TEST(MapController, ImmediateBuildMakesTheSameMap) {
+    IMap map = PlainMap(24, 30);
+    map.MapAreas = {MapArea{{ObstacleLayer{LayerType::Breakable, ObstacleTile::RockV2, 2, 1},
+                             ObstacleLayer{LayerType::Breakable, ObstacleTile::TreeV1, 4, 1}},
+                            {MapEnemy{EnemyType::Carrot, 6, 1}, MapEnemy{EnemyType::Tomato, 2, 4}}, {}},
+                    MapArea{{}, {MapEnemy{EnemyType::Corn, 5, 2}}, {}}};
+    struct Summary {
+        size_t ground, zoneSquares;
+        int borders;
+        std::map<std::string, int> enemies;
+        bool operator==(const Summary&) const = default;
+    };
+    auto summarise = [](const MapBuildFixture& f) {
+        return Summary{f.map->ListGridObjectTile.size(), f.map->GetZoneGrid()->BorderSquareTiles.size(),
+                       CountBorderObstacles(f), f.CountPlaced(false)};
+    };
+    Summary spread;
+    {
+        MapBuildFixture f;   // one host at a time
+        ASSERT_TRUE(f.Build(map));
+        spread = summarise(f);
+    }
+    MapBuildFixture f;
+    ASSERT_TRUE(f.map->BuildImmediately(map));
+    EXPECT_TRUE(f.map->IsBuilt());
+    EXPECT_TRUE(engine::NavMesh::HasMesh());
+    EXPECT_TRUE(summarise(f) == spread);
+    EXPECT_EQ(spread.enemies["Tomato"], 2);
+}
+
 TEST(MapController, GeometryAnswers) {
     MapBuildFixture f;
     ASSERT_TRUE(f.Build(PlainMap(20, 30)));
