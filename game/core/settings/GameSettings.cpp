@@ -1,6 +1,11 @@
 #include "game/core/settings/GameSettings.h"
 
+#include "game/level/MapAssetSetting.h"
+
 #include "engine/core/Debug.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace kuvo {
 
@@ -23,6 +28,30 @@ bool ReadCatalogue(const std::filesystem::path& dir, const Json& top, AssetReade
     return !reader.HasProblems();
 }
 
+// The map art catalogue has its own reader; the top asset only names its file.
+bool ReadMapAssets(const std::filesystem::path& dir, const Json& top, AssetReader& topReader,
+                   std::shared_ptr<MapAssetSetting>& out, std::vector<std::string>& problems) {
+    const std::string fileName = topReader.ReadString(top, "mapAssetSetting");
+    if (fileName.empty()) {
+        problems.push_back(std::string(GameSettings::FILE_NAME) + ": names no file for mapAssetSetting");
+        return false;
+    }
+    std::ifstream in(dir / fileName, std::ios::binary);
+    if (!in) {
+        problems.push_back(fileName + ": can't open " + (dir / fileName).string());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> found;
+    std::optional<MapAssetSetting> parsed = MapAssetSetting::Parse(text.str(), &found);
+    for (const std::string& f : found) problems.push_back(fileName + ": " + f);
+    if (!parsed) return false;
+    out = std::make_shared<MapAssetSetting>(std::move(*parsed));
+    out->Initialize();
+    return found.empty();
+}
+
 }  // namespace
 
 std::optional<GameSettings> GameSettings::Load(std::vector<std::string>* problems) {
@@ -37,6 +66,7 @@ std::optional<GameSettings> GameSettings::LoadFrom(const std::filesystem::path& 
     bool ok = top.has_value() && top->is_object();
     if (top && !top->is_object()) topReader.AddProblem("is not a JSON object");
     if (ok) {
+        ok &= ReadMapAssets(contentDir, *top, topReader, settings.mapAssetSetting, found);
         ok &= ReadCatalogue(contentDir, *top, topReader, "characterSetting", settings.characterSetting, found);
         ok &= ReadCatalogue(contentDir, *top, topReader, "gameRewardSetting", settings.gameRewardSetting, found);
         ok &= ReadCatalogue(contentDir, *top, topReader, "gameEnvSettings", settings.gameEnvSettings, found);

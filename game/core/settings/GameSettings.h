@@ -1,21 +1,25 @@
 #pragma once
-// The top settings asset: the character, reward and environment catalogues, with one-line
+// The top settings asset: the map art, character, reward and environment catalogues, with one-line
 // lookups that forward to them. Loaded once at start-up from content/game_settings.json,
 // which names the file of each catalogue; read-only afterwards.
 #include "game/core/settings/GameCharacterSetting.h"
 #include "game/core/settings/GameEnvSettings.h"
 #include "game/core/settings/GameRewardSetting.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kuvo {
 
+class MapAssetSetting;
+
 class GameSettings {
 public:
     static constexpr std::string_view FILE_NAME = "game_settings.json";
 
+    std::shared_ptr<MapAssetSetting> mapAssetSetting;   // the map art catalogue
     GameCharacterSetting characterSetting;
     GameRewardSetting gameRewardSetting;
     GameEnvSettings gameEnvSettings;

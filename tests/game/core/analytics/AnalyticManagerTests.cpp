@@ -76,8 +76,12 @@ protected:
 };
 
 TEST_F(AnalyticManagerTest, WithTheLayerOffStartUpEndsAtOnceAndNothingIsTouched) {
+    RemoteEventConfig& config = manager->GetGameObject().AddComponent<RemoteEventConfig>();
+    manager->remoteEventConfig = &config;
     AnalyticManager::Initialize();
     EXPECT_TRUE(AnalyticManager::Initialized);
+    StepFrame();
+    EXPECT_TRUE(config.IsConfigReady());   // the remote configuration is started and ends a frame later
     EXPECT_EQ(service->Starts, 0);
     AnalyticManager::LogEvent(AnalyticEventKey::EndLevel, "EndLevel");
     AnalyticManager::LogEventOnce(AnalyticEventKey::UnlockSlot, "1");

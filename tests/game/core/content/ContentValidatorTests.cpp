@@ -39,6 +39,7 @@ TEST(ShippedContent, PassesTheSettingsChecks) {
 TEST(ShippedContent, HoldsTheWholeCast) {
     std::optional<GameSettings> gs = GameSettings::LoadFrom(GAME_CONTENT_DIR);
     ASSERT_TRUE(gs);
+    EXPECT_NE(gs->mapAssetSetting, nullptr);
     EXPECT_EQ(gs->ListPlayerSetting().size(), 12u);
     EXPECT_EQ(gs->characterSetting.ListEnemySetting.size(), 20u);
     EXPECT_EQ(gs->characterSetting.ListBossSetting.size(), 7u);
@@ -77,6 +78,7 @@ TEST(ContentValidator, ReportsBrokenSettingsFiles) {
         {"rewards.json", R"({"ShardRewardSettings": [{"$type": "ShardRewardSetting", "shardItemType": "Nope"}]})", "names no member"},
         {"environment.json", R"({"levelStarSettings": []})", "levelStarSettings is empty"},
         {"game_settings.json", R"({"characterSetting": "characters.json"})", "names no file for gameRewardSetting"},
+        {"map_assets.json", "[]", "map_assets.json"},
     };
     for (const Case& c : cases) {
         ScratchContent content;
