@@ -8,16 +8,6 @@
 
 namespace kuvo {
 
-void LeftJoystick::SetImages(std::unique_ptr<JoystickImage> background, std::unique_ptr<JoystickImage> knob) {
-    bgImage = std::move(background);
-    joystickKnobImage = std::move(knob);
-}
-
-void LeftJoystick::SetImages(engine::Image* background, engine::Image* knob) {
-    SetImages(background != nullptr ? std::make_unique<CanvasJoystickImage>(background) : nullptr,
-              knob != nullptr ? std::make_unique<CanvasJoystickImage>(knob) : nullptr);
-}
-
 void LeftJoystick::Start() {
     cam = engine::Camera::FindMain();
     if (engine::Image* own = GetGameObject().GetComponent<engine::Image>()) bgImage = std::make_unique<CanvasJoystickImage>(own);

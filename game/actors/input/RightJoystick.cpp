@@ -11,16 +11,6 @@
 
 namespace kuvo {
 
-void RightJoystick::SetImages(std::unique_ptr<JoystickImage> background, std::unique_ptr<JoystickImage> knob) {
-    bgImage = std::move(background);
-    joystickKnobImage = std::move(knob);
-}
-
-void RightJoystick::SetImages(engine::Image* background, engine::Image* knob) {
-    SetImages(background != nullptr ? std::make_unique<CanvasJoystickImage>(background) : nullptr,
-              knob != nullptr ? std::make_unique<CanvasJoystickImage>(knob) : nullptr);
-}
-
 void RightJoystick::Start() {
     // A stick built without a knob picture takes its own image as the background and its
     // first child's as the knob.

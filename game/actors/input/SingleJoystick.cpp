@@ -1,19 +1,8 @@
 #include "game/actors/input/SingleJoystick.h"
 
-#include "game/actors/input/CanvasJoystickImage.h"
 #include "game/actors/input/JoystickMath.h"
 
 namespace kuvo {
-
-void SingleJoystick::SetImages(std::unique_ptr<JoystickImage> background, std::unique_ptr<JoystickImage> knob) {
-    bgImage = std::move(background);
-    joystickKnobImage = std::move(knob);
-}
-
-void SingleJoystick::SetImages(engine::Image* background, engine::Image* knob) {
-    SetImages(background != nullptr ? std::make_unique<CanvasJoystickImage>(background) : nullptr,
-              knob != nullptr ? std::make_unique<CanvasJoystickImage>(knob) : nullptr);
-}
 
 void SingleJoystick::Start() {
     if (bgImage) bgImageStartPosition = bgImage->GetAnchoredPosition();
