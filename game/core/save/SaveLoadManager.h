@@ -3,7 +3,7 @@
 // where the records live: false, the preference store; true, one JSON file per record in the
 // folder "data" of the data folder. The tutorial record always lives in the preference store.
 // In file mode every save rewrites its file (atomically).
-#include "engine/core/Component.h"
+#include "engine/core/SingletonBehaviour.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/save/DataName.h"
 
@@ -13,12 +13,9 @@
 
 namespace kuvo::SaveLoadSystem {
 
-class SaveLoadManager : public engine::Component {
+class SaveLoadManager : public engine::SceneSingleton<SaveLoadManager> {
 public:
     bool IsSaveJSON = false;   // authored on the scene object
-
-    void Awake() override;
-    void OnDestroy() override;
 
     // The storage mode asked at every load and save: the live component's flag (set when it
     // wakes), the preference store when none exists.
@@ -76,6 +73,11 @@ public:
     }
 
     static std::string RecordFileName(std::string_view key);   // "data/<key>.json"
+
+protected:
+    // The live instance decides the storage mode; a second one destroys itself and decides nothing.
+    void OnSingletonAwake() override;
+    void OnSingletonDestroy() override;
 
 private:
     static bool UsesFileFor(std::string_view key);

@@ -2,8 +2,8 @@
 
 namespace kuvo::SaveLoadSystem {
 
-void SaveLoadManager::Awake() { SetFileMode(IsSaveJSON); }
+void SaveLoadManager::OnSingletonAwake() { SetFileMode(IsSaveJSON); }
 
-void SaveLoadManager::OnDestroy() { SetFileMode(false); }
+void SaveLoadManager::OnSingletonDestroy() { SetFileMode(false); }
 
 }  // namespace kuvo::SaveLoadSystem

@@ -211,3 +211,31 @@ TEST(RecordJson, NumbersKeepTheirExactValues) {
         EXPECT_FALSE(kuvo::DecodeRecord(bad, back, kuvo::ReadMode::Strict, problem)) << bad;
     }
 }
+
+#include "engine/core/GameObject.h"
+#include "game/core/save/SaveLoadManager.h"
+#include "tests/support/ExpectLog.h"
+#include "tests/support/TestScene.h"
+
+TEST(SaveLoadManagerComponent, TheLiveInstanceChoosesTheStorageAndASecondOneDoesNot) {
+    using kuvo::SaveLoadSystem::SaveLoadManager;
+    testing_support::TestScene scene;
+    auto addManager = [&scene](bool fileMode) -> engine::GameObject& {
+        engine::GameObject& object = scene.AddObject("SaveLoadManager");
+        object.SetActive(false);
+        object.AddComponent<SaveLoadManager>().IsSaveJSON = fileMode;
+        object.SetActive(true);
+        return object;
+    };
+    engine::GameObject& first = addManager(true);
+    EXPECT_TRUE(SaveLoadManager::IsFileMode());
+    {
+        testing_support::ExpectLog expect(engine::LogLevel::Warning, "A second");
+        addManager(false);
+    }
+    scene.StepFrames(1);
+    EXPECT_TRUE(SaveLoadManager::IsFileMode());
+    engine::Destroy(&first);
+    scene.StepFrames(1);
+    EXPECT_FALSE(SaveLoadManager::IsFileMode());
+}
