@@ -3,6 +3,10 @@
 // it carries the file's name and the path of the member being read, so every problem it
 // records says where it is. Reading never throws; a wrong member keeps its default and is
 // recorded as a problem, and the owner of the read decides whether the asset is usable.
+//
+// Catalogues whose faulty entries are dropped (items, missions, daily reward, level map) use the
+// strict readers (Take*, ForEachObject, LoadObjectFile): they say whether the member could be
+// used, so the caller skips the entry and keeps the rest of the catalogue.
 #include "game/core/SerializableGuid.h"
 #include "game/core/types/EnumNames.h"
 
@@ -27,7 +31,12 @@ public:
     // Member that names the kind of a polymorphic entry ("PlayerSetting", "ShardRewardSetting"...).
     static constexpr std::string_view TYPE_TAG = "$type";
 
-    explicit AssetReader(std::string assetName) : assetName(std::move(assetName)) {}
+    // Whether a strict member must be present.
+    enum class Need { Optional, Required };
+
+    // With `logAsRecorded`, each problem is also written to the error log as it is recorded.
+    explicit AssetReader(std::string assetName, bool logAsRecorded = false)
+        : assetName(std::move(assetName)), logAsRecorded(logAsRecorded) {}
 
     // The content folder: the application's content path when set, else the source tree's content/.
     static std::filesystem::path ContentDirectory();
@@ -50,8 +59,27 @@ public:
     void ForEach(const Json& object, std::string_view field, const std::function<void(const Json&)>& readOne);
     // Runs `body` with "name" appended to the current member path (for nested objects).
     void Within(std::string_view name, const std::function<void()>& body);
+    // The current member path as problems name it ("(root)" at the top); reading an entry later
+    // under the same name is Within(place, ...) from the top.
+    std::string Place() const { return Where({}); }
+
+    // Strict readers: false (with a problem) when the member is mistyped, or missing while required;
+    // a missing optional member leaves `out` as it is. A null member counts as mistyped. Enum members
+    // must be text here; an empty text is accepted (as nothing) when the member is optional.
+    bool TakeInt(const Json& object, std::string_view field, int& out, Need need = Need::Required);
+    bool TakeFloat(const Json& object, std::string_view field, float& out, Need need = Need::Optional);
+    bool TakeBool(const Json& object, std::string_view field, bool& out, Need need = Need::Optional);
+    bool TakeString(const Json& object, std::string_view field, std::string& out, Need need = Need::Optional);
+    template <typename E> bool TakeEnum(const Json& object, std::string_view field, E& out, Need need = Need::Required);
+    // Like ForEach, but an element that is not an object is reported and skipped.
+    void ForEachObject(const Json& object, std::string_view field, const std::function<void(const Json&)>& readOne);
+    // Like LoadFile / ParseText, but the document must be an object.
+    std::optional<Json> LoadObjectFile(const std::filesystem::path& fileName);
+    std::optional<Json> ParseObjectText(std::string_view text);
 
     void AddProblem(std::string_view message);
+    // Records "<path>.<field> <message>" (just "<path> <message>" for an empty field).
+    void AddProblemAt(std::string_view field, std::string_view message);
     const std::vector<std::string>& GetProblems() const { return problems; }
     bool HasProblems() const { return !problems.empty(); }
     const std::string& GetAssetName() const { return assetName; }
@@ -60,9 +88,13 @@ public:
 
 private:
     const Json* Member(const Json& object, std::string_view field);
+    // The member as it is authored (null included) for the strict readers; nothing, with a
+    // problem when it is required, when it is absent.
+    const Json* Present(const Json& object, std::string_view field, Need need, bool& usable);
     std::string Where(std::string_view field) const;
 
     std::string assetName;
+    bool logAsRecorded = false;
     std::vector<std::string> path;
     std::vector<std::string> problems;
 };
@@ -103,6 +135,19 @@ template <typename E> E AssetReader::ReadEnum(const Json& object, std::string_vi
         return fallback;
     }
     return *parsed;
+}
+
+template <typename E> bool AssetReader::TakeEnum(const Json& object, std::string_view field, E& out, Need need) {
+    std::string text;
+    if (!TakeString(object, field, text, need)) return false;
+    if (text.empty() && need == Need::Optional) return true;
+    const std::optional<E> parsed = EnumParse<E>(text);
+    if (!parsed) {
+        AddProblemAt(field, "names no member: " + text);
+        return false;
+    }
+    out = *parsed;
+    return true;
 }
 
 }  // namespace kuvo

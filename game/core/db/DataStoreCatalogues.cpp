@@ -9,7 +9,9 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 namespace kuvo {
 
@@ -31,9 +33,13 @@ int SubtypeNumber(const ItemDataSO& item, InventoryType kind) {
 
 template <typename Read>
 void ReadOne(const std::string& dir, const char* file, bool log, std::vector<std::string>& problems, Read read) {
-    CatalogueReader reader(file, log);
-    if (auto root = reader.ReadFile(dir + "/" + file)) read(*root, reader);
-    problems.insert(problems.end(), reader.Problems().begin(), reader.Problems().end());
+    AssetReader reader(file, log);
+    // The folder is taken as given (relative to the working directory), not inside the content folder.
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(dir) / file, error);
+    if (error) path = std::filesystem::path(dir) / file;
+    if (auto root = reader.LoadObjectFile(path)) read(*root, reader);
+    problems.insert(problems.end(), reader.GetProblems().begin(), reader.GetProblems().end());
 }
 
 }  // namespace
@@ -42,15 +48,15 @@ void LoadDataStoreCatalogues(const std::string& contentDir, DataStoreCatalogues&
     out.problems.clear();
     // Items first: the other catalogues name their prizes by item.
     ReadOne(contentDir, "items.json", logProblems, out.problems,
-            [&](const nlohmann::json& root, CatalogueReader& r) { ReadInventoryCatalogue(root, r, out.inventoryDataSO); });
-    ReadOne(contentDir, "missions.json", logProblems, out.problems, [&](const nlohmann::json& root, CatalogueReader& r) {
+            [&](const Json& root, AssetReader& r) { ReadInventoryCatalogue(root, r, out.inventoryDataSO); });
+    ReadOne(contentDir, "missions.json", logProblems, out.problems, [&](const Json& root, AssetReader& r) {
         ReadMissionCatalogue(root, r, out.inventoryDataSO, out.missionDataSO);
     });
-    ReadOne(contentDir, "daily_reward.json", logProblems, out.problems, [&](const nlohmann::json& root, CatalogueReader& r) {
+    ReadOne(contentDir, "daily_reward.json", logProblems, out.problems, [&](const Json& root, AssetReader& r) {
         ReadDailyRewardCatalogue(root, r, out.inventoryDataSO, out.dailyRewardDataSO);
     });
     ReadOne(contentDir, "level_map.json", logProblems, out.problems,
-            [&](const nlohmann::json& root, CatalogueReader& r) { ReadMapScrollingCatalogue(root, r, out.mapScrollingDataSO); });
+            [&](const Json& root, AssetReader& r) { ReadMapScrollingCatalogue(root, r, out.mapScrollingDataSO); });
     for (std::string& problem : ValidateDataStoreCatalogues(out)) {
         if (logProblems) engine::Debug::LogErrorFormat("Error: {}", problem);
         out.problems.push_back(std::move(problem));

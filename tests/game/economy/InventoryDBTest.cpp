@@ -144,9 +144,9 @@ TEST_F(InventoryDBTest, CatalogueLookupsByKindSubtypeAndFamily) {
 }
 
 TEST(InventoryCatalogue, BrokenEntriesAreReportedAndSkipped) {
-    CatalogueReader reader("items.json");
+    AssetReader reader("items.json", /*logAsRecorded=*/true);
     InventoryDataSO items;
-    ReadInventoryCatalogue(*reader.ReadText(R"({"LstInventory":[
+    ReadInventoryCatalogue(*reader.ParseObjectText(R"({"LstInventory":[
         {"InventoryType":"CurrencyItem","LstItem":[{"ItemID":1,"CurrencyItemType":"Ruby"},{"ItemID":2,"CurrencyItemType":"Gem"}]},
         {"InventoryType":"ChestItem","LstItem":[{"ItemID":1,"ChestItemType":"Rare","OpenAmount":1,
           "LstRewardChest":[{"RewardID":1,"ItemData":{"InventoryType":"BoosterItem","Type":"Speeberry"},"Weight":1,"RewardAmount":1}]}]}]})"),
@@ -155,9 +155,9 @@ TEST(InventoryCatalogue, BrokenEntriesAreReportedAndSkipped) {
     EXPECT_EQ(items.LstInventory[0].LstItem.size(), 1u);   // the Ruby is dropped
     const auto& chest = static_cast<const ChestItemDataSO&>(*items.LstInventory[1].LstItem[0]);
     EXPECT_TRUE(chest.LstRewardChest.empty());               // its reward names a missing item
-    ASSERT_EQ(reader.Problems().size(), 2u);
-    EXPECT_NE(reader.Problems()[0].find("names no member: Ruby"), std::string::npos);
-    EXPECT_NE(reader.Problems()[1].find("names no item of the catalogue"), std::string::npos);
+    ASSERT_EQ(reader.GetProblems().size(), 2u);
+    EXPECT_NE(reader.GetProblems()[0].find("names no member: Ruby"), std::string::npos);
+    EXPECT_NE(reader.GetProblems()[1].find("names no item of the catalogue"), std::string::npos);
 }
 
 TEST(InventoryRecordText, EveryFieldRoundTripsExactly) {

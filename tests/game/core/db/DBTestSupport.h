@@ -80,12 +80,12 @@ inline std::unique_ptr<kuvo::DataStoreCatalogues> MakeCatalogues(const char* ite
                                                                  const char* daily = SMALL_DAILY,
                                                                  const char* missions = SMALL_MISSIONS) {
     auto c = std::make_unique<kuvo::DataStoreCatalogues>();
-    kuvo::CatalogueReader reader("test");
-    kuvo::ReadInventoryCatalogue(*reader.ReadText(items), reader, c->inventoryDataSO);
-    kuvo::ReadMapScrollingCatalogue(*reader.ReadText(map), reader, c->mapScrollingDataSO);
-    kuvo::ReadDailyRewardCatalogue(*reader.ReadText(daily), reader, c->inventoryDataSO, c->dailyRewardDataSO);
-    kuvo::ReadMissionCatalogue(*reader.ReadText(missions), reader, c->inventoryDataSO, c->missionDataSO);
-    c->problems = reader.Problems();
+    kuvo::AssetReader reader("test", /*logAsRecorded=*/true);
+    kuvo::ReadInventoryCatalogue(*reader.ParseObjectText(items), reader, c->inventoryDataSO);
+    kuvo::ReadMapScrollingCatalogue(*reader.ParseObjectText(map), reader, c->mapScrollingDataSO);
+    kuvo::ReadDailyRewardCatalogue(*reader.ParseObjectText(daily), reader, c->inventoryDataSO, c->dailyRewardDataSO);
+    kuvo::ReadMissionCatalogue(*reader.ParseObjectText(missions), reader, c->inventoryDataSO, c->missionDataSO);
+    c->problems = reader.GetProblems();
     return c;
 }
 
