@@ -11,6 +11,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/core/db/DBStore.h"
+#include "fuzz/driver/FuzzSupport.h"
 
 #include <unistd.h>
 
@@ -44,17 +45,8 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+using fuzz_support::ReadAll;
+using fuzz_support::WriteAll;
 
 // What every input starts from; its folder is removed when the program ends.
 class Fixture {

@@ -7,6 +7,7 @@
 #include "game/level/LevelListValidator.h"
 #include "game/level/MapAssetSetting.h"
 #include "game/level/MapManager.h"
+#include "fuzz/driver/FuzzSupport.h"
 
 #include <unistd.h>
 
@@ -27,45 +28,8 @@ namespace {
 
 constexpr std::array<std::string_view, 2> FILES{MapManager::LEVEL_LIST_FILE, MapAssetSetting::FILE_NAME};
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-// A private copy of the shipped content, so one input's file never leaks into the next.
-// Removed when the program ends.
-class Content {
-public:
-    Content() {
-        engine::Debug::SetStderrLevel(engine::LogLevel::Error);
-        fs::create_directories(Folder);
-        for (const auto& entry : fs::directory_iterator(GAME_CONTENT_DIR)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-            std::string text = ReadAll(entry.path());
-            WriteAll(Folder / entry.path().filename(), text);
-            Originals.emplace(entry.path().filename().string(), std::move(text));
-        }
-    }
-    ~Content() {
-        std::error_code ec;
-        fs::remove_all(Folder, ec);
-    }
-    Content(const Content&) = delete;
-    Content& operator=(const Content&) = delete;
-
-    const fs::path Folder = fs::temp_directory_path() / ("fuzz_levels-" + std::to_string(::getpid()));
-    std::map<std::string, std::string, std::less<>> Originals;
-};
-
-Content& GetContent() {
-    static Content content;
+fuzz_support::ContentCopy& GetContent() {
+    static fuzz_support::ContentCopy content("fuzz_levels");
     return content;
 }
 
@@ -109,7 +73,6 @@ void ExerciseMapAssets(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    Content& content = GetContent();
     const uint8_t selector = data[0];
     const size_t index = selector >= '0' && selector <= '1' ? selector - '0' : selector % FILES.size();
     const std::string_view file = FILES[index];
@@ -118,8 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (index == 0) ExerciseLevelList(text);
     else ExerciseMapAssets(text);
 
-    WriteAll(content.Folder / file, text);
-    (void)CheckLevelContent(content.Folder);
-    WriteAll(content.Folder / file, content.Originals.find(file)->second);
+    GetContent().WithFile(file, text, [](const fs::path& folder) { (void)CheckLevelContent(folder); });
     return 0;
 }

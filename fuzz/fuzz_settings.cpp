@@ -7,6 +7,7 @@
 #include "game/core/content/ContentValidator.h"
 #include "game/core/pool/PoolSetting.h"
 #include "game/core/settings/GameSettings.h"
+#include "fuzz/driver/FuzzSupport.h"
 
 #include <unistd.h>
 
@@ -30,45 +31,8 @@ namespace {
 constexpr std::array<std::string_view, 5> FILES{"game_settings.json", "characters.json", "rewards.json",
                                                 "environment.json", "pools.json"};
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-// A private copy of the shipped catalogues, so one input's file never leaks into the next.
-// Removed when the program ends.
-class Content {
-public:
-    Content() {
-        engine::Debug::SetStderrLevel(engine::LogLevel::Error);
-        fs::create_directories(Folder);
-        for (const auto& entry : fs::directory_iterator(GAME_CONTENT_DIR)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-            std::string text = ReadAll(entry.path());
-            WriteAll(Folder / entry.path().filename(), text);
-            Originals.emplace(entry.path().filename().string(), std::move(text));
-        }
-    }
-    ~Content() {
-        std::error_code ec;
-        fs::remove_all(Folder, ec);
-    }
-    Content(const Content&) = delete;
-    Content& operator=(const Content&) = delete;
-
-    const fs::path Folder = fs::temp_directory_path() / ("fuzz_settings-" + std::to_string(::getpid()));
-    std::map<std::string, std::string, std::less<>> Originals;
-};
-
-Content& GetContent() {
-    static Content content;
+fuzz_support::ContentCopy& GetContent() {
+    static fuzz_support::ContentCopy content("fuzz_settings");
     return content;
 }
 
@@ -117,25 +81,20 @@ void ExerciseLookups(const GameSettings& settings) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    Content& content = GetContent();
     const uint8_t selector = data[0];
     const size_t index = selector >= '0' && selector <= '4' ? selector - '0' : selector % FILES.size();
-    const std::string_view file = FILES[index];
-    WriteAll(content.Folder / file, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    GetContent().WithFile(FILES[index], text, [](const fs::path& folder) {
+        std::vector<std::string> problems;
+        if (const std::optional<GameSettings> settings = GameSettings::LoadFrom(folder, &problems)) {
+            ExerciseLookups(*settings);
+        }
+        const PoolCatalogue pools = PoolCatalogue::Load(folder);
+        for (std::string_view name : {"", "Tile", "Enemy", "nothing such"}) (void)pools.Find(name);
 
-    std::vector<std::string> problems;
-    if (const std::optional<GameSettings> settings = GameSettings::LoadFrom(content.Folder, &problems)) {
-        ExerciseLookups(*settings);
-    }
-    const PoolCatalogue pools = PoolCatalogue::Load(content.Folder);
-    for (std::string_view name : {"", "Tile", "Enemy", "nothing such"}) (void)pools.Find(name);
-
-    ContentValidator validator;
-    AddSettingsChecks(validator);
-    (void)validator.Run(content.Folder);
-
-    const auto original = content.Originals.find(file);
-    if (original != content.Originals.end()) WriteAll(content.Folder / file, original->second);
-    else fs::remove(content.Folder / file);
+        ContentValidator validator;
+        AddSettingsChecks(validator);
+        (void)validator.Run(folder);
+    });
     return 0;
 }
