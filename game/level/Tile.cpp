@@ -140,7 +140,16 @@ engine::GameObject* Tile::SpawnCreature(const std::string& prefab, const std::st
     return object;
 }
 
-void Tile::SetEnemy(EnemyType type, const ISetting& stats) {
+void Tile::SetEnemy(EnemyType type, const ISetting& stats) { PlaceEnemy(type, stats, nullptr); }
+
+void Tile::SetEnemy(EnemyType type, const ISetting& stats, const glm::vec3& position) { PlaceEnemy(type, stats, &position); }
+
+void Tile::SetBoss(BossType type, const ISetting& stats) { PlaceBoss(type, stats, nullptr); }
+
+void Tile::SetBoss(BossType type, const ISetting& stats, const glm::vec3& position) { PlaceBoss(type, stats, &position); }
+
+// Without a position the creature stands at the tile's spawn point.
+void Tile::PlaceEnemy(EnemyType type, const ISetting& stats, const glm::vec3* position) {
     const MapController* map = MapController::Instance();
     if (map == nullptr || map->gameSettings == nullptr) return;
     const CharacterSetting* character = map->gameSettings->GetEnemySetting(type);
@@ -148,22 +157,11 @@ void Tile::SetEnemy(EnemyType type, const ISetting& stats) {
     tileState = TileState::Enemy;
     engine::GameObject* object = SpawnCreature(character->Prefab, character->Icon, stats.Size);
     if (object == nullptr) return;
+    if (position != nullptr) object->GetTransform().SetPosition(*position);
     if (map->onEnemyTarget) map->onEnemyTarget(*character, stats, object->GetTransform());
 }
 
-void Tile::SetEnemy(EnemyType type, const ISetting& stats, const glm::vec3& position) {
-    const MapController* map = MapController::Instance();
-    if (map == nullptr || map->gameSettings == nullptr) return;
-    const CharacterSetting* character = map->gameSettings->GetEnemySetting(type);
-    if (character == nullptr) return;
-    tileState = TileState::Enemy;
-    engine::GameObject* object = SpawnCreature(character->Prefab, character->Icon, stats.Size);
-    if (object == nullptr) return;
-    object->GetTransform().SetPosition(position);
-    if (map->onEnemyTarget) map->onEnemyTarget(*character, stats, object->GetTransform());
-}
-
-void Tile::SetBoss(BossType type, const ISetting& stats) {
+void Tile::PlaceBoss(BossType type, const ISetting& stats, const glm::vec3* position) {
     const MapController* map = MapController::Instance();
     if (map == nullptr || map->gameSettings == nullptr) return;
     const CharacterSetting* character = map->gameSettings->GetBossSetting(type);
@@ -173,20 +171,7 @@ void Tile::SetBoss(BossType type, const ISetting& stats) {
     if (object == nullptr) return;
     creature = engine::Handle<engine::GameObject>(object);
     if (map->onBossCreated) map->onBossCreated(*object, stats);
-    if (map->onEnemyTarget) map->onEnemyTarget(*character, stats, object->GetTransform());
-}
-
-void Tile::SetBoss(BossType type, const ISetting& stats, const glm::vec3& position) {
-    const MapController* map = MapController::Instance();
-    if (map == nullptr || map->gameSettings == nullptr) return;
-    const CharacterSetting* character = map->gameSettings->GetBossSetting(type);
-    if (character == nullptr) return;
-    tileState = TileState::Enemy;
-    engine::GameObject* object = engine::Instantiate(character->Prefab, GetSpawnPoint());
-    if (object == nullptr) return;
-    creature = engine::Handle<engine::GameObject>(object);
-    if (map->onBossCreated) map->onBossCreated(*object, stats);
-    object->GetTransform().SetPosition(position);
+    if (position != nullptr) object->GetTransform().SetPosition(*position);
     if (map->onEnemyTarget) map->onEnemyTarget(*character, stats, object->GetTransform());
 }
 

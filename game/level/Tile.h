@@ -76,6 +76,8 @@ public:
 private:
     engine::GameObject* SpawnPooled(const MapPoolSetting& pool);
     engine::GameObject* SpawnCreature(const std::string& prefab, const std::string& icon, float size);
+    void PlaceEnemy(EnemyType type, const ISetting& stats, const glm::vec3* position);
+    void PlaceBoss(BossType type, const ISetting& stats, const glm::vec3* position);
     static void DressSprite(engine::GameObject& object, const std::string& sprite, const std::string& colour);
 
     TileType tileType = TileType::Land;

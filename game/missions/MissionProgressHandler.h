@@ -43,6 +43,8 @@ private:
     static void Count(int amount, const ProgressKey& key);
     static void WarnUnhandled(std::string_view operation, std::string_view typeName);
     static bool TryCharacterKey(CharacterItemType character, ProgressKey& key, bool asError);
+    // Level progress kept per character family, as completion or as collection.
+    template <typename T> static void AddLevelByCharacter(QuestType quest, CollectionType collectionLevel, T objectType, int Amount);
     template <typename T> static constexpr std::string_view TypeName();
     template <typename T> static bool TrySetSubtype(T objectType, ProgressKey& key, bool allowCharacter, bool allowCreatures);
 };
@@ -131,9 +133,9 @@ template <typename T> void MissionProgressHandler::AddCrafted(T objectType, int 
 }
 
 template <typename T>
-void MissionProgressHandler::AddCompletedLevelByCharacter(CollectionType collectionLevel, T objectType, int Amount) {
+void MissionProgressHandler::AddLevelByCharacter(QuestType quest, CollectionType collectionLevel, T objectType, int Amount) {
     ProgressKey key;
-    key.QuestType = QuestType::Complete;
+    key.QuestType = quest;
     key.CollectionType = CollectionType::LevelByCharacter;
     if constexpr (std::is_same_v<T, CharacterItemType>) {
         if (collectionLevel == CollectionType::LevelByCharacter) {
@@ -147,19 +149,13 @@ void MissionProgressHandler::AddCompletedLevelByCharacter(CollectionType collect
 }
 
 template <typename T>
+void MissionProgressHandler::AddCompletedLevelByCharacter(CollectionType collectionLevel, T objectType, int Amount) {
+    AddLevelByCharacter(QuestType::Complete, collectionLevel, objectType, Amount);
+}
+
+template <typename T>
 void MissionProgressHandler::AddCollectedLevelByCharacter(CollectionType collectionLevel, T objectType, int Amount) {
-    ProgressKey key;
-    key.QuestType = QuestType::Collected;
-    key.CollectionType = CollectionType::LevelByCharacter;
-    if constexpr (std::is_same_v<T, CharacterItemType>) {
-        if (collectionLevel == CollectionType::LevelByCharacter) {
-            if (TryCharacterKey(objectType, key, false)) Count(Amount, key);
-            return;
-        }
-    }
-    (void)objectType;
-    (void)Amount;
-    WarnUnhandled("progress", "collectionLevel");
+    AddLevelByCharacter(QuestType::Collected, collectionLevel, objectType, Amount);
 }
 
 }  // namespace kuvo
