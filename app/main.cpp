@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+#include "SourcePaths.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "game/core/settings/GameSettings.h"
 
 #include <benchmark/benchmark.h>
+#include "SourcePaths.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {

@@ -7,9 +7,10 @@ target_include_directories(project_options INTERFACE "${PROJECT_SOURCE_DIR}")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(project_options INTERFACE -Wno-restrict)
 endif()
-target_compile_definitions(project_options INTERFACE
-  GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  GAME_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+# The checkout's own paths live in one generated header (SourcePaths.h), not on every command line,
+# so that compiler caches are shared between checkouts in different folders.
+configure_file("${PROJECT_SOURCE_DIR}/cmake/SourcePaths.h.in" "${PROJECT_BINARY_DIR}/generated/SourcePaths.h" @ONLY)
+target_include_directories(project_options INTERFACE "${PROJECT_BINARY_DIR}/generated")
 if(GAME_SANITIZE)
   target_compile_options(project_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include "SourcePaths.h"
 
 namespace fs = std::filesystem;
 using namespace kuvo;

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include "SourcePaths.h"
 
 using namespace kuvo;
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include "SourcePaths.h"
 
 namespace fuzz_support {
 

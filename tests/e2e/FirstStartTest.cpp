@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include "SourcePaths.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include "SourcePaths.h"
 
 namespace kuvo {
 

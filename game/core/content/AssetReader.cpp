@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include "SourcePaths.h"
 
 namespace kuvo {
 

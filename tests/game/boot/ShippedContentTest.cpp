@@ -1,6 +1,7 @@
 #include "game/GameContentChecks.h"
 
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 #include <filesystem>
 
@@ -16,6 +17,7 @@ TEST(ShippedContent, PassesEveryCheck) {
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Time.h"
 #include "game/GameBoot.h"
+#include "SourcePaths.h"
 
 TEST(GameBoot, SceneChangeStartsGameTimeAgain) {
     engine::HeadlessHost host;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {

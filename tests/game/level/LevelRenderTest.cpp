@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {

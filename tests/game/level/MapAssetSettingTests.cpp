@@ -3,6 +3,7 @@
 #include "game/level/MapAssetSetting.h"
 
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {

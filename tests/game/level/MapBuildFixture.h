@@ -19,6 +19,7 @@
 
 #include <map>
 #include <optional>
+#include "SourcePaths.h"
 
 namespace kuvo {
 

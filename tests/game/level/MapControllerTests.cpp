@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {

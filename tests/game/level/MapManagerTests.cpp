@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {

@@ -4,6 +4,7 @@
 #include "tests/game/core/db/DBTestSupport.h"
 
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 using namespace kuvo;
 

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <vector>
+#include "SourcePaths.h"
 
 using namespace kuvo;
 using engine::PlayerPrefs;

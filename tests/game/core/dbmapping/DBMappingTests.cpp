@@ -12,6 +12,7 @@
 #include "engine/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {
