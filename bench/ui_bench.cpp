@@ -79,8 +79,8 @@ private:
         for (int g = 0; g < 4; ++g) {
             RectTransform& panel = Child(root.GetTransform(), "Grid" + std::to_string(g), {g * 480.0f, 0.0f}, {470.0f, 400.0f});
             auto& grid = panel.GetGameObject().AddComponent<GridLayoutGroup>();
-            grid.cellSize = {80.0f, 70.0f};
-            grid.spacing = {10.0f, 10.0f};
+            grid.SetCellSize({80.0f, 70.0f});
+            grid.SetSpacing({10.0f, 10.0f});
             for (int i = 0; i < 25; ++i) {
                 Image& cell = Child(panel, "Cell", {0, 0}, {80, 70}).GetGameObject().AddComponent<Image>();
                 cell.SetEmoji(EMOJI[i % 5]);
@@ -93,7 +93,7 @@ private:
                                .AddComponent<Image>();
             if (i % 2 == 0) image.SetEmoji(EMOJI[i % 5]);
             if (i % 7 == 0) {
-                image.type = Image::Type::Filled;
+                image.SetType(Image::Type::Filled);
                 image.fillMethod = FillMethod::Radial360;
                 image.SetFillAmount(0.6f);
             }
@@ -101,12 +101,12 @@ private:
         // 200 labels in ten horizontal rows.
         for (int r = 0; r < 10; ++r) {
             RectTransform& row = Child(root.GetTransform(), "Row" + std::to_string(r), {0.0f, 1000.0f - r * 40.0f}, {1920.0f, 36.0f});
-            row.GetGameObject().AddComponent<HorizontalLayoutGroup>().spacing = 4.0f;
+            row.GetGameObject().AddComponent<HorizontalLayoutGroup>().SetSpacing(4.0f);
             for (int i = 0; i < 20; ++i) {
                 Text& label = Child(row, "Label", {0, 0}, {90, 36}).GetGameObject().AddComponent<Text>();
                 label.SetText("Level <b>" + std::to_string(r * 20 + i + 1) + "</b>");
-                label.fontSize = 20.0f;
-                label.alignment = TextAnchor::MiddleCenter;
+                label.SetFontSize(20.0f);
+                label.SetAlignment(TextAnchor::MiddleCenter);
             }
         }
     }

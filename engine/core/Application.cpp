@@ -36,11 +36,20 @@ AppState& GetState() {
     return *state;
 }
 
+// A stage runs over a snapshot of its hooks, since a hook may add or remove hooks. The
+// snapshots are kept (one per nesting level) so that a frame allocates nothing.
 void RunHooks(FrameStage stage) {
-    std::vector<std::shared_ptr<std::function<void()>>> calls;
+    using Calls = std::vector<std::shared_ptr<std::function<void()>>>;
+    static std::vector<std::unique_ptr<Calls>> snapshots;
+    static size_t depth = 0;
+    if (depth == snapshots.size()) snapshots.push_back(std::make_unique<Calls>());
+    Calls& calls = *snapshots[depth];
     for (const Hook& h : GetState().hooks)
         if (h.Stage == stage) calls.push_back(h.Call);
+    ++depth;
     for (auto& call : calls) (*call)();
+    --depth;
+    calls.clear();   // lets go of hooks removed meanwhile
 }
 
 // The persistent scene first: it holds the managers that other objects read.

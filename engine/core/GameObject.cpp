@@ -53,6 +53,7 @@ void GameObject::SetActive(bool value) {
     if (activeSelf == value) return;
     const bool was = IsActiveInHierarchy();
     activeSelf = value;
+    transform->OnHierarchyChanged();
     const bool now = IsActiveInHierarchy();
     if (was == now) return;
     if (now) RunActivation();

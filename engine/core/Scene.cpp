@@ -260,6 +260,7 @@ void Scene::DestroyNow(GameObject& root) {
 
     Transform& t = root.GetTransform();
     if (t.parent != nullptr) {
+        t.OnHierarchyChanged();
         t.parent->RemoveChild(t);
         t.parent = nullptr;
     } else {

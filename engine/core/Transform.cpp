@@ -130,9 +130,11 @@ void Transform::SetSiblingIndex(int index) {
     std::vector<Transform*>& list = parent != nullptr ? parent->children : GetGameObject().GetScene().roots;
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
+    const int from = static_cast<int>(it - list.begin());
     list.erase(it);
     const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + clamped, this);
+    if (clamped != from) OnHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

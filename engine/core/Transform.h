@@ -62,6 +62,9 @@ public:
 
 protected:
     virtual void OnTransformChanged() {}
+    // This object's own active flag or its place among its siblings changed, or it is about to
+    // leave its parent because it is being destroyed (canvas objects re-lay their parent out).
+    virtual void OnHierarchyChanged() {}
 
 private:
     friend class GameObject;

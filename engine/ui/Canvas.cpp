@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -14,12 +15,54 @@ namespace {
 struct Registered {
     Handle<Canvas> Target;
     long Serial;
+    // What the last sort saw: a change of either sorts again.
+    int SortingOrder = 0;
+    bool OverrideSorting = false;
 };
-std::vector<Registered>& Registry() {
-    static std::vector<Registered> registry;
-    return registry;
+
+struct Registry {
+    std::vector<Registered> Entries;
+    std::vector<std::pair<Canvas*, long>> Live;   // sorting scratch, kept for its capacity
+    std::vector<Canvas*> Sorted;
+    bool Dirty = true;
+};
+
+// Never destroyed: canvases of scenes torn down at exit still sign off.
+Registry& R() {
+    static Registry* registry = new Registry();
+    return *registry;
 }
 long nextSerial = 1;
+
+bool OrdersChanged(const Registry& registry) {
+    for (const Registered& r : registry.Entries) {
+        const Canvas* canvas = r.Target.Resolve();
+        if (canvas == nullptr) return true;
+        if (canvas->sortingOrder != r.SortingOrder || canvas->overrideSorting != r.OverrideSorting) return true;
+    }
+    return false;
+}
+
+void Sort(Registry& registry) {
+    registry.Live.clear();
+    for (Registered& r : registry.Entries) {
+        Canvas* canvas = r.Target.Resolve();
+        if (canvas == nullptr) continue;
+        r.SortingOrder = canvas->sortingOrder;
+        r.OverrideSorting = canvas->overrideSorting;
+        if (!canvas->IsActiveAndEnabled()) continue;
+        if (!canvas->IsRootCanvas() && !canvas->overrideSorting) continue;
+        registry.Live.emplace_back(canvas, r.Serial);
+    }
+    // Serials are unique, so a plain sort is stable (and needs no buffer of its own).
+    std::sort(registry.Live.begin(), registry.Live.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+        return a.second < b.second;
+    });
+    registry.Sorted.clear();
+    for (const auto& entry : registry.Live) registry.Sorted.push_back(entry.first);
+    registry.Dirty = false;
+}
 
 }  // namespace
 
@@ -33,12 +76,17 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
     UISystem::EnsureInstalled();
     enableSerial = nextSerial++;
-    Registry().push_back({Handle<Canvas>(this), enableSerial});
+    R().Entries.push_back({Handle<Canvas>(this), enableSerial, sortingOrder, overrideSorting});
+    R().Dirty = true;
+    LayoutRebuilder::OnCanvasHierarchyChanged();
 }
 
 void Canvas::OnDisable() {
-    std::erase_if(Registry(), [this](const Registered& r) { return r.Serial == enableSerial || r.Target == nullptr; });
+    std::erase_if(R().Entries, [this](const Registered& r) { return r.Serial == enableSerial || r.Target == nullptr; });
+    R().Dirty = true;
 }
+
+void Canvas::MarkSortingDirty() { R().Dirty = true; }
 
 RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
 
@@ -83,22 +131,10 @@ void Canvas::FitToScreen(glm::ivec2 screenSize) {
     if (rect->GetLocalScale() != glm::vec3(scale, scale, 1.0f)) rect->SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 
-std::vector<Canvas*> Canvas::GetSortedCanvases() {
-    std::vector<std::pair<Canvas*, long>> live;
-    for (const Registered& r : Registry()) {
-        Canvas* canvas = r.Target.Resolve();
-        if (canvas == nullptr || !canvas->IsActiveAndEnabled()) continue;
-        if (!canvas->IsRootCanvas() && !canvas->overrideSorting) continue;
-        live.emplace_back(canvas, r.Serial);
-    }
-    std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
-        return a.second < b.second;
-    });
-    std::vector<Canvas*> out;
-    out.reserve(live.size());
-    for (const auto& entry : live) out.push_back(entry.first);
-    return out;
+const std::vector<Canvas*>& Canvas::GetSortedCanvases() {
+    Registry& registry = R();
+    if (registry.Dirty || OrdersChanged(registry)) Sort(registry);
+    return registry.Sorted;
 }
 
 }  // namespace engine

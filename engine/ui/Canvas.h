@@ -38,8 +38,12 @@ public:
     // Sizes a root canvas to a screen of that size (drawable pixels).
     void FitToScreen(glm::ivec2 screenSize);
 
-    // Active canvases that sort on their own (roots and overriding ones), in draw order.
-    static std::vector<Canvas*> GetSortedCanvases();
+    // Active canvases that sort on their own (roots and overriding ones), in draw order. Sorted
+    // again only when a canvas comes or goes, moves in the hierarchy or changes its order; the
+    // list is valid until the next call.
+    static const std::vector<Canvas*>& GetSortedCanvases();
+    // A canvas may have become nested or a root (canvas objects call it when they move).
+    static void MarkSortingDirty();
 
     void Awake() override;
     void OnEnable() override;

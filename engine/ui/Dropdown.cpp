@@ -114,8 +114,8 @@ void Dropdown::Show() {
         static_cast<RectTransform&>(label.GetTransform()).Stretch(10.0f, 0.0f, 10.0f, 0.0f);
         auto& text = label.AddComponent<Text>();
         text.SetText(Text::EscapeRichText(options[i].text));
-        text.fontSize = itemFontSize;
-        text.alignment = TextAnchor::MiddleLeft;
+        text.SetFontSize(itemFontSize);
+        text.SetAlignment(TextAnchor::MiddleLeft);
         text.SetColor(itemTextColor);
     }
 }

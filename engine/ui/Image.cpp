@@ -8,6 +8,12 @@
 
 namespace engine {
 
+void Image::SetSprite(Sprite value) {
+    if (value == sprite) return;   // animations set the same frame again and again
+    sprite = std::move(value);
+    MarkLayoutDirty();
+}
+
 void Image::SetFillAmount(float value) { fillAmount = value > 0.0f ? std::min(value, 1.0f) : 0.0f; }
 
 ImageDraw Image::MakeDraw(const Rect& area, float alpha, float canvasScale) const {

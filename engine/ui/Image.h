@@ -13,11 +13,14 @@ class Image : public Graphic, public ILayoutElement {
 public:
     enum class Type { Simple, Sliced, Filled };
 
+    // The sprite and the type decide the image's layout sizes: setting them queues the layout.
     const Sprite& GetSprite() const { return sprite; }
-    void SetSprite(Sprite value) { sprite = std::move(value); }
-    void SetEmoji(std::string_view emoji) { sprite = Sprite::FromEmoji(emoji); }
+    void SetSprite(Sprite value);
+    void SetEmoji(std::string_view emoji) { SetSprite(Sprite::FromEmoji(emoji)); }
+    Type GetType() const { return type; }
+    void SetType(Type value) { SetLayoutProperty(type, value); }
 
-    Type type = Type::Simple;
+    // How it is drawn (read at each draw).
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;   // Horizontal: left 0, right 1; Vertical: bottom 0, top 1; Radial360: bottom 0, right 1, top 2, left 3
     bool fillClockwise = true;
@@ -48,6 +51,7 @@ public:
 private:
     glm::vec2 SpritePixelSize() const;
     Sprite sprite;
+    Type type = Type::Simple;
     float fillAmount = 1.0f;
 };
 

@@ -192,14 +192,14 @@ void InputField::PlaceCaret() {
                                                                        : codepoints.substr(0, static_cast<size_t>(caret));
     TextRun run;
     run.Text = EncodeUtf8(before);
-    run.Size = label->fontSize;
+    run.Size = label->GetFontSize();
     TextSettings settings;
     settings.Wrap = false;
     const float width = before.empty() ? 0.0f : MeasureText(std::span<const TextRun>(&run, 1), settings).x;
-    const float height = label->fontSize * 1.2f;
+    const float height = label->GetFontSize() * 1.2f;
     rect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     rect->SetPivot({0.0f, 0.5f});
-    rect->SetSizeDelta({std::max(2.0f, label->fontSize / 12.0f), height});
+    rect->SetSizeDelta({std::max(2.0f, label->GetFontSize() / 12.0f), height});
     rect->SetAnchoredPosition({width, 0.0f});
 }
 

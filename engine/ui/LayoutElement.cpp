@@ -47,7 +47,7 @@ bool LayoutUtility::TakesPartInLayout(const RectTransform& rect) {
     for (const auto& component : rect.GetGameObject().GetAllComponents()) {
         UIBehaviour* ui = AsUIBehaviour(component.get());
         if (ui == nullptr || ui->GetUIKind() != UIKind::LayoutElement || !ui->IsEnabled()) continue;
-        if (static_cast<const LayoutElement*>(ui)->ignoreLayout) return false;
+        if (static_cast<const LayoutElement*>(ui)->GetIgnoreLayout()) return false;
     }
     return true;
 }

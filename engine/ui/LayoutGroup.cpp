@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -14,14 +13,14 @@ namespace engine {
 
 RectTransform& LayoutGroup::Rect() const { return static_cast<RectTransform&>(GetTransform()); }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
+std::vector<RectTransform*>& LayoutGroup::GatherLayoutChildren() {
+    layoutChildren.clear();
     for (Transform* child : GetTransform().GetChildren()) {
         auto* rect = dynamic_cast<RectTransform*>(child);
         if (rect == nullptr || !rect->GetGameObject().IsActiveSelf() || !LayoutUtility::TakesPartInLayout(*rect)) continue;
-        out.push_back(rect);
+        layoutChildren.push_back(rect);
     }
-    return out;
+    return layoutChildren;
 }
 
 float LayoutGroup::AlignmentOnAxis(int axis) const {
@@ -70,7 +69,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayoutInput(int axis) {
     const float combinedPadding = axis == 0 ? padding.Horizontal() : padding.Vertical();
     const bool alongOtherAxis = isVertical != (axis == 1);
     float min = combinedPadding, preferred = combinedPadding, flexible = 0.0f;
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<RectTransform*>& children = GatherLayoutChildren();
     for (const RectTransform* child : children) {
         const ChildSizes s = GetChildSizes(*child, axis);
         if (alongOtherAxis) {
@@ -95,7 +94,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
     const float alignment = AlignmentOnAxis(axis);
     const bool alongOtherAxis = isVertical != (axis == 1);
-    std::vector<RectTransform*> children = LayoutChildren();
+    std::vector<RectTransform*>& children = GatherLayoutChildren();
     if (reverseArrangement) std::reverse(children.begin(), children.end());
 
     if (alongOtherAxis) {
@@ -150,7 +149,7 @@ int GridLayoutGroup::CellsThatFit(int axis) const {
 }
 
 void GridLayoutGroup::CalculateLayoutInput(int axis) {
-    const int count = static_cast<int>(LayoutChildren().size());
+    const int count = static_cast<int>(GatherLayoutChildren().size());
     const int fixedCount = std::max(1, constraintCount);
     auto ceilDiv = [](int a, int b) { return b <= 0 ? a : a / b + (a % b != 0 ? 1 : 0); };
     if (axis == 0) {
@@ -176,7 +175,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<RectTransform*>& children = GatherLayoutChildren();
     const int count = static_cast<int>(children.size());
     if (count == 0) return;
     if (axis == 0) {
@@ -232,48 +231,6 @@ void ContentSizeFitter::SetLayout(int axis) {
     if (mode == FitMode::Unconstrained || rect == nullptr) return;
     const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis) : LayoutUtility::GetPreferredSize(*rect, axis);
     rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
-}
-
-// ---- Rebuilder -------------------------------------------------------------------------------
-
-namespace {
-
-// Objects of the tree in hierarchy order (parents before children), active ones only.
-void Collect(GameObject& object, std::vector<GameObject*>& out) {
-    if (!object.IsActiveSelf()) return;
-    out.push_back(&object);
-    for (Transform* child : object.GetTransform().GetChildren()) Collect(child->GetGameObject(), out);
-}
-
-}  // namespace
-
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
-    std::vector<GameObject*> objects;
-    Collect(root.GetGameObject(), objects);
-    // One look at each component: what provides sizes, what places and what sizes itself.
-    std::vector<ILayoutElement*> elements;
-    std::vector<UIBehaviour*> controllers;   // fitters and groups, in hierarchy order
-    for (GameObject* object : objects) {
-        const size_t firstController = controllers.size();
-        for (const auto& component : object->GetAllComponents()) {
-            UIBehaviour* ui = AsUIBehaviour(component.get());
-            if (ui == nullptr || !ui->IsEnabled()) continue;
-            if (ILayoutElement* element = ui->AsLayoutElement()) elements.push_back(element);
-            const UIKind kind = ui->GetUIKind();
-            // An object sizes itself (fitter) before its group places its children.
-            if (kind == UIKind::ContentSizeFitter) controllers.insert(controllers.begin() + static_cast<std::ptrdiff_t>(firstController), ui);
-            else if (kind == UIKind::LayoutGroup) controllers.push_back(ui);
-        }
-    }
-    if (controllers.empty()) return;
-    for (int axis = 0; axis < 2; ++axis) {
-        // Sizes bottom-up: children before the groups that add them up.
-        for (auto it = elements.rbegin(); it != elements.rend(); ++it) (*it)->CalculateLayoutInput(axis);
-        for (UIBehaviour* controller : controllers) {
-            if (controller->GetUIKind() == UIKind::ContentSizeFitter) static_cast<ContentSizeFitter*>(controller)->SetLayout(axis);
-            else static_cast<LayoutGroup*>(controller)->SetLayout(axis);
-        }
-    }
 }
 
 }  // namespace engine

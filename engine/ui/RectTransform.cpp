@@ -1,6 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -22,36 +24,48 @@ bool SameVec(glm::vec2 a, glm::vec2 b) { return std::abs(a.x - b.x) < 1e-4f && s
 }  // namespace
 
 void RectTransform::SetAnchorMin(glm::vec2 value) {
+    const Placement before = GetPlacement();
     anchorMin = value;
     Refresh();
+    AfterPlacementChange(before);
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 value) {
+    const Placement before = GetPlacement();
     anchorMax = value;
     Refresh();
+    AfterPlacementChange(before);
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    const Placement before = GetPlacement();
     anchorMin = min;
     anchorMax = max;
     Refresh();
+    AfterPlacementChange(before);
 }
 
 void RectTransform::SetPivot(glm::vec2 value) {
     if (value == pivot) return;
+    const Placement before = GetPlacement();
     pivot = value;
     lastSize = glm::vec2(-1.0f);   // children measure from our corner: re-place them
     Refresh();
+    AfterPlacementChange(before);
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 value) {
+    const Placement before = GetPlacement();
     anchoredPosition = value;
     ApplyLocalPosition();
+    AfterPlacementChange(before);
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 value) {
+    const Placement before = GetPlacement();
     sizeDelta = value;
     Refresh();
+    AfterPlacementChange(before);
 }
 
 glm::vec2 RectTransform::GetOffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
@@ -59,35 +73,44 @@ glm::vec2 RectTransform::GetOffsetMin() const { return anchoredPosition - sizeDe
 glm::vec2 RectTransform::GetOffsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
 
 void RectTransform::SetOffsetMin(glm::vec2 value) {
+    const Placement before = GetPlacement();
     const glm::vec2 offset = value - GetOffsetMin();
     sizeDelta -= offset;
     anchoredPosition += offset * (glm::vec2(1.0f) - pivot);
     Refresh();
+    AfterPlacementChange(before);
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 value) {
+    const Placement before = GetPlacement();
     const glm::vec2 offset = value - GetOffsetMax();
     sizeDelta += offset;
     anchoredPosition += offset * pivot;
     Refresh();
+    AfterPlacementChange(before);
 }
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
+    const Placement before = GetPlacement();
     anchorMin = glm::vec2(0.0f);
     anchorMax = glm::vec2(1.0f);
     const glm::vec2 offsetMin{left, bottom}, offsetMax{-right, -top};
     sizeDelta = offsetMax - offsetMin;
     anchoredPosition = offsetMin + sizeDelta * pivot;
     Refresh();
+    AfterPlacementChange(before);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const Placement before = GetPlacement();
     const int i = static_cast<int>(axis);
     sizeDelta[i] = size - ParentSize()[i] * (anchorMax[i] - anchorMin[i]);
     Refresh();
+    AfterPlacementChange(before);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    const Placement before = GetPlacement();
     const int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     const bool farEdge = edge == Edge::Top || edge == Edge::Right;
     const float anchor = farEdge ? 1.0f : 0.0f;
@@ -96,6 +119,12 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     sizeDelta[i] = size;
     anchoredPosition[i] = farEdge ? -inset - size * (1.0f - pivot[i]) : inset + size * pivot[i];
     Refresh();
+    AfterPlacementChange(before);
+}
+
+void RectTransform::AfterPlacementChange(const Placement& before) {
+    if (GetPlacement() == before) return;
+    if (RectTransform* parent = GetParentRect()) LayoutRebuilder::MarkGroupLayoutForRebuild(*parent, this);
 }
 
 Rect RectTransform::GetRect() const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
@@ -191,6 +220,9 @@ void RectTransform::NotifyResized() {
     for (Transform* child : GetChildren()) {
         if (auto* rect = dynamic_cast<RectTransform*>(child)) rect->Refresh();
     }
+    // Our groups place our children against the new size; the groups above add it up.
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+    const LayoutRebuilder::ListenerScope listening;
     if (!dimensionsListeners.empty()) {
         const auto snapshot = dimensionsListeners;
         for (const auto& l : snapshot) l.Run();
@@ -209,14 +241,24 @@ void RectTransform::OnTransformChanged() {
     // position follows, so layout keeps the new place.
     const bool moved = !SameVec(local, lastAppliedLocal);
     const bool reparented = GetParent() != lastParent;
+    RectTransform* formerParent = parentRect;
     if (reparented) TrackParent();
     if (moved) anchoredPosition = local - AnchorReference();
     if (reparented) {
+        // The group we left closes the gap; the size announcement below queues the new one.
+        if (formerParent != nullptr) LayoutRebuilder::MarkGroupLayoutForRebuild(*formerParent);
+        Canvas::MarkSortingDirty();   // a canvas may have become nested, or a root
+        LayoutRebuilder::OnCanvasHierarchyChanged();
         lastSize = glm::vec2(-1.0f);
         Refresh();
     } else if (moved) {
         lastAppliedLocal = local;
+        if (RectTransform* parent = GetParentRect()) LayoutRebuilder::MarkGroupLayoutForRebuild(*parent, this);
     }
+}
+
+void RectTransform::OnHierarchyChanged() {
+    if (RectTransform* parent = GetParentRect()) LayoutRebuilder::MarkGroupLayoutForRebuild(*parent);
 }
 
 }  // namespace engine

@@ -77,8 +77,17 @@ public:
 
 protected:
     void OnTransformChanged() override;
+    void OnHierarchyChanged() override;
 
 private:
+    friend struct LayoutRebuilderAccess;
+    struct Placement {
+        glm::vec2 AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta;
+        bool operator==(const Placement&) const = default;
+    };
+    Placement GetPlacement() const { return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}; }
+    // After a setter: a group that places this rectangle puts it back where it belongs.
+    void AfterPlacementChange(const Placement& before);
     glm::vec2 AnchorReference() const;   // in the parent's local space
     glm::vec2 ComputeSize() const;
     void TrackParent();
@@ -99,6 +108,7 @@ private:
     glm::vec2 lastAppliedLocal{0.0f};
     const Transform* lastParent = nullptr;
     bool applying = false;
+    bool layoutQueued = false;   // this rectangle is a layout root waiting for its rebuild
     struct DimensionsListener { int Id; std::function<void()> Run; };
     std::vector<DimensionsListener> dimensionsListeners;
     int nextListenerId = 1;

@@ -159,6 +159,12 @@ private:
 
 }  // namespace
 
+void Text::SetText(std::string value) {
+    if (value == text) return;   // counters set every frame stay at rest
+    text = std::move(value);
+    MarkLayoutDirty();
+}
+
 std::string Text::EscapeRichText(std::string_view raw) {
     std::string out;
     out.reserve(raw.size());

@@ -18,15 +18,22 @@ class Text : public Graphic, public ILayoutElement {
 public:
     Text() { raycastTarget = false; }
 
+    // Setting the text or its look queues the layout (a label's preferred size follows them).
     const std::string& GetText() const { return text; }
-    void SetText(std::string value) { text = std::move(value); }
+    void SetText(std::string value);
 
-    float fontSize = 14.0f;                       // canvas units per em, > 0
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;                             // off: lines break only at '\n'
-    float lineSpacing = 1.0f;
-    bool supportRichText = true;
-    FontStyle fontStyle = FontStyle::Regular;
+    float GetFontSize() const { return fontSize; }
+    void SetFontSize(float value) { SetLayoutProperty(fontSize, value); }   // canvas units per em, > 0
+    TextAnchor GetAlignment() const { return alignment; }
+    void SetAlignment(TextAnchor value) { SetLayoutProperty(alignment, value); }
+    bool GetWrap() const { return wrap; }
+    void SetWrap(bool value) { SetLayoutProperty(wrap, value); }   // off: lines break only at '\n'
+    float GetLineSpacing() const { return lineSpacing; }
+    void SetLineSpacing(float value) { SetLayoutProperty(lineSpacing, value); }
+    bool GetSupportRichText() const { return supportRichText; }
+    void SetSupportRichText(bool value) { SetLayoutProperty(supportRichText, value); }
+    FontStyle GetFontStyle() const { return fontStyle; }
+    void SetFontStyle(FontStyle value) { SetLayoutProperty(fontStyle, value); }
 
     // Makes outside text show literally: '<' and '&' become "&lt;" and "&amp;".
     static std::string EscapeRichText(std::string_view raw);
@@ -48,6 +55,12 @@ public:
 
 private:
     std::string text;
+    float fontSize = 14.0f;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+    bool supportRichText = true;
+    FontStyle fontStyle = FontStyle::Regular;
     // Cache: the layout is remade only when what it was made from changes.
     TextLayout layout;
     std::string layoutText;

@@ -174,15 +174,19 @@ void UISystem::EnsureInstalled() {
 }
 
 void UISystem::UpdateCanvases() {
-    for (Canvas* canvas : Canvas::GetSortedCanvases()) {
-        if (!canvas->IsRootCanvas()) continue;
-        canvas->FitToScreen(Screen::GetSize());
-        if (RectTransform* rect = canvas->GetRectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    // By index: a size listener may enable a canvas, which sorts the list again.
+    const std::vector<Canvas*>& canvases = Canvas::GetSortedCanvases();
+    const glm::ivec2 screen = Screen::GetSize();
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* canvas = canvases[i];
+        if (canvas->IsRootCanvas()) canvas->FitToScreen(screen);
     }
+    LayoutRebuilder::RebuildDirtyLayouts();
 }
 
 void UISystem::DrawCanvases(CanvasRenderer& renderer) {
-    for (Canvas* canvas : Canvas::GetSortedCanvases()) DrawCanvas(*canvas, renderer);
+    const std::vector<Canvas*>& canvases = Canvas::GetSortedCanvases();
+    for (size_t i = 0; i < canvases.size(); ++i) DrawCanvas(*canvases[i], renderer);
 }
 
 void UISystem::DrawCanvas(Canvas& canvas, CanvasRenderer& renderer) {
@@ -192,12 +196,14 @@ void UISystem::DrawCanvas(Canvas& canvas, CanvasRenderer& renderer) {
 
 void UISystem::RaycastAll(glm::vec2 screenPoint, std::vector<GraphicHit>& outHits) {
     outHits.clear();
-    const std::vector<Canvas*> canvases = Canvas::GetSortedCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        std::vector<GraphicHit> inCanvas;
-        RaycastWalker walker(screenPoint, inCanvas, (*it)->sortingOrder);
-        walker.Walk(**it);
-        outHits.insert(outHits.end(), inCanvas.rbegin(), inCanvas.rend());
+    // A change made earlier this frame (a handler opening a panel) is hit where it now is.
+    LayoutRebuilder::RebuildDirtyLayouts();
+    const std::vector<Canvas*>& canvases = Canvas::GetSortedCanvases();
+    for (size_t i = canvases.size(); i-- > 0;) {
+        const size_t first = outHits.size();
+        RaycastWalker walker(screenPoint, outHits, canvases[i]->sortingOrder);
+        walker.Walk(*canvases[i]);
+        std::reverse(outHits.begin() + static_cast<std::ptrdiff_t>(first), outHits.end());   // top drawn last
     }
 }
 

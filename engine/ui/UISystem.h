@@ -1,8 +1,10 @@
 #pragma once
 // Runs the canvases each frame: at the Input stage it fits the root canvases to the screen,
-// rebuilds their layouts and dispatches the queued pointer and keyboard events; at the Render
-// stage it queues every visible graphic into the canvas backend, canvases in sorting order and
-// objects in hierarchy order. Installed by the first canvas that is enabled.
+// rebuilds the layouts that changed and dispatches the queued pointer and keyboard events; at
+// the Render stage it lays out what this frame's Update and tweens changed and queues every
+// visible graphic into the canvas backend, canvases in sorting order and objects in hierarchy
+// order. A canvas at rest costs its fit and its drawing, and allocates nothing. Installed by
+// the first canvas that is enabled.
 #include "engine/render/Rect.h"
 
 #include <glm/glm.hpp>
@@ -24,7 +26,8 @@ struct GraphicHit {
 class UISystem {
 public:
     static void EnsureInstalled();
-    // Fits the root canvases to the screen and lays out every canvas.
+    // Fits the root canvases to the screen and lays out what changed since the last call
+    // (nothing, on a canvas at rest).
     static void UpdateCanvases();
     // Queues the drawing of every active canvas.
     static void DrawCanvases(CanvasRenderer& renderer);

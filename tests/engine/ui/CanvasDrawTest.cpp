@@ -62,7 +62,7 @@ protected:
 TEST_F(CanvasDraw, FilledImageAtAQuarterCoversAQuarterOnAScaledCanvas) {
     engine::Canvas& canvas = MakeCanvas(0, 0.5f);   // 640 x 480 units on 320 x 240 pixels
     Image& bar = MakeImage(canvas.GetTransform(), {100, 100, 400, 200}, RED);
-    bar.type = Image::Type::Filled;
+    bar.SetType(Image::Type::Filled);
     bar.fillMethod = FillMethod::Horizontal;
     bar.SetFillAmount(0.25f);
     DrawFrame();
@@ -91,7 +91,7 @@ TEST_F(CanvasDraw, NineSlicedImageKeepsItsCorners) {
     engine::Canvas& canvas = MakeCanvas();
     Image& frame = MakeImage(canvas.GetTransform(), {20, 20, 200, 100}, Colors::WHITE);
     frame.SetSprite(Sprite::FromTexture(texture).WithBorder({4, 4, 4, 4}));
-    frame.type = Image::Type::Sliced;
+    frame.SetType(Image::Type::Sliced);
     DrawFrame();
     EXPECT_EQ(CountPixels(20, 20, 24, 24, IsRed), 16);
     EXPECT_EQ(CountPixels(216, 116, 220, 120, IsRed), 16);
@@ -99,7 +99,7 @@ TEST_F(CanvasDraw, NineSlicedImageKeepsItsCorners) {
     EXPECT_TRUE(IsBlue(Pixel(120, 70)));
 
     // Drawn simple the corners stretch with the picture.
-    frame.type = Image::Type::Simple;
+    frame.SetType(Image::Type::Simple);
     DrawFrame();
     EXPECT_GT(Count(IsRed), 4 * 16 * 10);
 }
@@ -114,8 +114,8 @@ TEST_F(CanvasDraw, TextPutsInkInsideItsRectangleWhereItIsAligned) {
     rect.SetAnchoredPosition({100.0f, 150.0f});
     Text& text = object.AddComponent<Text>();
     text.SetText("Level <color=#00FF00>12</color>");
-    text.fontSize = 28.0f;
-    text.alignment = TextAnchor::MiddleRight;
+    text.SetFontSize(28.0f);
+    text.SetAlignment(TextAnchor::MiddleRight);
     DrawFrame();
     auto white = [](glm::u8vec4 p) { return p.r > 128 && p.g > 128 && p.b > 128; };
     auto green = [](glm::u8vec4 p) { return p.g > 128 && p.r < 100 && p.b < 100; };

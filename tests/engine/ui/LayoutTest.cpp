@@ -35,8 +35,8 @@ protected:
 TEST_F(LayoutGroups, HorizontalRowSharesTheWidthAndFollowsTheCanvas) {
     std::vector<RectTransform*> items;
     auto& row = MakeGroup<HorizontalLayoutGroup>(3, items);
-    row.padding = {10.0f, 20.0f, 5.0f, 15.0f};   // left, right, top, bottom
-    row.spacing = 5.0f;
+    row.SetPadding({10.0f, 20.0f, 5.0f, 15.0f});   // left, right, top, bottom
+    row.SetSpacing(5.0f);
     Rebuild();
     // 800 - 30 padding - 10 spacing = 760 over three flexible children.
     const float w = 760.0f / 3.0f;
@@ -51,16 +51,16 @@ TEST_F(LayoutGroups, HorizontalRowSharesTheWidthAndFollowsTheCanvas) {
 TEST_F(LayoutGroups, VerticalColumnWithoutExpandingUsesPreferredSizesAndAlignment) {
     std::vector<RectTransform*> items;
     auto& column = MakeGroup<VerticalLayoutGroup>(2, items);
-    column.childForceExpandWidth = false;
-    column.childForceExpandHeight = false;
-    column.childAlignment = TextAnchor::UpperCenter;
-    column.spacing = 10.0f;
+    column.SetChildForceExpandWidth(false);
+    column.SetChildForceExpandHeight(false);
+    column.SetChildAlignment(TextAnchor::UpperCenter);
+    column.SetSpacing(10.0f);
     auto& first = items[0]->GetGameObject().AddComponent<LayoutElement>();
-    first.preferredWidth = 200.0f;
-    first.preferredHeight = 100.0f;
+    first.SetPreferredWidth(200.0f);
+    first.SetPreferredHeight(100.0f);
     auto& second = items[1]->GetGameObject().AddComponent<LayoutElement>();
-    second.preferredWidth = 100.0f;
-    second.preferredHeight = 50.0f;
+    second.SetPreferredWidth(100.0f);
+    second.SetPreferredHeight(50.0f);
     Rebuild();
     ExpectRect(items[0]->GetWorldRect(), {300.0f, 500.0f, 200.0f, 100.0f});
     ExpectRect(items[1]->GetWorldRect(), {350.0f, 440.0f, 100.0f, 50.0f});
@@ -69,11 +69,11 @@ TEST_F(LayoutGroups, VerticalColumnWithoutExpandingUsesPreferredSizesAndAlignmen
 TEST_F(LayoutGroups, TooLittleRoomShrinksChildrenDownToTheirMinimum) {
     std::vector<RectTransform*> items;
     auto& row = MakeGroup<HorizontalLayoutGroup>(2, items);
-    row.childForceExpandWidth = false;
+    row.SetChildForceExpandWidth(false);
     for (RectTransform* item : items) {
         auto& element = item->GetGameObject().AddComponent<LayoutElement>();
-        element.minWidth = 300.0f;
-        element.preferredWidth = 500.0f;
+        element.SetMinWidth(300.0f);
+        element.SetPreferredWidth(500.0f);
     }
     Rebuild();
     // 800 lies between the minimum total (600) and the preferred one (1000): halfway.
@@ -86,10 +86,10 @@ TEST_F(LayoutGroups, TooLittleRoomShrinksChildrenDownToTheirMinimum) {
 TEST_F(LayoutGroups, IgnoredAndInactiveChildrenTakeNoPlace) {
     std::vector<RectTransform*> items;
     auto& row = MakeGroup<HorizontalLayoutGroup>(3, items);
-    row.childControlWidth = false;
-    row.childForceExpandWidth = false;
+    row.SetChildControlWidth(false);
+    row.SetChildForceExpandWidth(false);
     items[0]->GetGameObject().SetActive(false);
-    items[1]->GetGameObject().AddComponent<LayoutElement>().ignoreLayout = true;
+    items[1]->GetGameObject().AddComponent<LayoutElement>().SetIgnoreLayout(true);
     items[1]->SetAnchoredPosition({123.0f, 0.0f});
     Rebuild();
     EXPECT_NEAR(items[2]->GetWorldRect().X, 0.0f, 0.01f);
@@ -99,9 +99,9 @@ TEST_F(LayoutGroups, IgnoredAndInactiveChildrenTakeNoPlace) {
 TEST_F(LayoutGroups, GridFillsRowsOfFixedCellsAndReflowsWhenTheCanvasChanges) {
     std::vector<RectTransform*> items;
     auto& grid = MakeGroup<GridLayoutGroup>(7, items);
-    grid.cellSize = {100.0f, 50.0f};
-    grid.spacing = {10.0f, 20.0f};
-    grid.padding = {5.0f, 5.0f, 5.0f, 5.0f};
+    grid.SetCellSize({100.0f, 50.0f});
+    grid.SetSpacing({10.0f, 20.0f});
+    grid.SetPadding({5.0f, 5.0f, 5.0f, 5.0f});
     Rebuild();
     // (800 - 10 + 10) / 110 = 7 columns: all in the first row.
     ExpectRect(items[6]->GetWorldRect(), {5.0f + 6 * 110.0f, 600.0f - 5.0f - 50.0f, 100.0f, 50.0f});
@@ -110,9 +110,9 @@ TEST_F(LayoutGroups, GridFillsRowsOfFixedCellsAndReflowsWhenTheCanvasChanges) {
     ExpectRect(items[6]->GetWorldRect(), {5.0f, 400.0f - 5.0f - 2 * 70.0f - 50.0f, 100.0f, 50.0f});
     ExpectRect(items[5]->GetWorldRect(), {5.0f + 2 * 110.0f, 400.0f - 5.0f - 70.0f - 50.0f, 100.0f, 50.0f});
 
-    grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid.constraintCount = 2;
-    grid.startCorner = GridLayoutGroup::Corner::UpperRight;
+    grid.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    grid.SetConstraintCount(2);
+    grid.SetStartCorner(GridLayoutGroup::Corner::UpperRight);
     Rebuild();
     ExpectRect(items[0]->GetWorldRect(), {5.0f + 110.0f, 400.0f - 55.0f, 100.0f, 50.0f});
     EXPECT_NEAR(grid.GetPreferredSize(1), 10.0f + 4 * 50.0f + 3 * 20.0f, 0.01f);
@@ -121,8 +121,8 @@ TEST_F(LayoutGroups, GridFillsRowsOfFixedCellsAndReflowsWhenTheCanvasChanges) {
 TEST_F(LayoutGroups, GridWithEmptyCellsDoesNotDivideByZero) {
     std::vector<RectTransform*> items;
     auto& grid = MakeGroup<GridLayoutGroup>(3, items);
-    grid.cellSize = {0.0f, 0.0f};
-    grid.spacing = {0.0f, 0.0f};
+    grid.SetCellSize({0.0f, 0.0f});
+    grid.SetSpacing({0.0f, 0.0f});
     Rebuild();
     for (RectTransform* item : items) {
         const Rect r = item->GetWorldRect();
@@ -133,14 +133,14 @@ TEST_F(LayoutGroups, GridWithEmptyCellsDoesNotDivideByZero) {
 TEST_F(LayoutGroups, ContentSizeFitterGrowsWithItsChildren) {
     std::vector<RectTransform*> items;
     auto& column = MakeGroup<VerticalLayoutGroup>(4, items);
-    column.childControlHeight = false;
-    column.childForceExpandHeight = false;
-    column.spacing = 2.0f;
+    column.SetChildControlHeight(false);
+    column.SetChildForceExpandHeight(false);
+    column.SetSpacing(2.0f);
     RectTransform& panel = RectOf(column);
     panel.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     panel.SetPivot({0.5f, 1.0f});
     auto& fitter = panel.GetGameObject().AddComponent<ContentSizeFitter>();
-    fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fitter.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
     Rebuild();
     EXPECT_NEAR(panel.GetSize().y, 4 * 30.0f + 3 * 2.0f, 0.01f);
     GameObject& extra = GetScene().CreateUIObject("Extra", &panel);
@@ -153,14 +153,14 @@ TEST_F(LayoutGroups, ContentSizeFitterGrowsWithItsChildren) {
 TEST_F(LayoutGroups, WrappedTextGrowsItsFittedPanelWhenTheScreenNarrows) {
     std::vector<RectTransform*> items;
     auto& column = MakeGroup<VerticalLayoutGroup>(0, items);
-    column.childForceExpandHeight = false;
+    column.SetChildForceExpandHeight(false);
     RectTransform& panel = RectOf(column);
     panel.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     panel.SetPivot({0.5f, 1.0f});
-    panel.GetGameObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    panel.GetGameObject().AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
     GameObject& label = GetScene().CreateUIObject("Message", &panel);
     Text& text = label.AddComponent<Text>();
-    text.fontSize = 20.0f;
+    text.SetFontSize(20.0f);
     text.SetText("Collect every fruit on the map before the time runs out to earn three stars");
     Rebuild();
     const float wide = panel.GetSize().y;

@@ -11,7 +11,7 @@ class UITweening : public UIFixture {};
 TEST_F(UITweening, TweensReachRectsImagesTextsAndGroups) {
     Canvas& canvas = MakeCanvas();
     Image& bar = MakeImage(canvas.GetTransform(), "Bar", {0, 0, 100, 20});
-    bar.type = Image::Type::Filled;
+    bar.SetType(Image::Type::Filled);
     bar.SetFillAmount(0.0f);
     RectTransform& rect = RectOf(bar);
     auto& group = canvas.GetGameObject().AddComponent<CanvasGroup>();

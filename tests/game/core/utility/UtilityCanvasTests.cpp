@@ -41,8 +41,8 @@ protected:
         column.Panel = &RectOf(panel);
         column.Panel->SetSizeDelta({200.0f, 200.0f});
         column.Group = &panel.AddComponent<engine::VerticalLayoutGroup>();
-        column.Group->childControlHeight = false;
-        column.Group->childForceExpandHeight = false;
+        column.Group->SetChildControlHeight(false);
+        column.Group->SetChildForceExpandHeight(false);
         for (int i = 0; i < 2; ++i) {
             engine::GameObject& item = scene.GetScene().CreateUIObject(name + "Item" + std::to_string(i), &panel.GetTransform());
             RectOf(item).SetSizeDelta({100.0f, 40.0f});
@@ -74,13 +74,13 @@ TEST_F(UtilityCanvas, RebuildPassLaysOutEachRectangleNowAndAgainAFrameLater) {
     EXPECT_FLOAT_EQ(a.Gap(), 40.0f);
     EXPECT_FLOAT_EQ(b.Gap(), 0.0f);   // its turn comes a frame later
 
-    a.Group->spacing = 20.0f;
+    a.Group->SetSpacing(20.0f);
     scene.StepFrames(1);
     EXPECT_FLOAT_EQ(a.Gap(), 60.0f);  // the second rebuild of the first rectangle
     EXPECT_FLOAT_EQ(b.Gap(), 40.0f);
     EXPECT_TRUE(manager->IsRoutineRunning(pass));
 
-    b.Group->spacing = 10.0f;
+    b.Group->SetSpacing(10.0f);
     scene.StepFrames(1);
     EXPECT_FLOAT_EQ(b.Gap(), 50.0f);
     EXPECT_FALSE(manager->IsRoutineRunning(pass));   // two rectangles, two frames
@@ -90,7 +90,7 @@ TEST_F(UtilityCanvas, OneRectangleIsLaidOutTwice) {
     Column a = MakeColumn("A");
     const engine::RoutineId pass = UtilityManager::UpdateCanvas(a.Panel);
     EXPECT_FLOAT_EQ(a.Gap(), 40.0f);
-    a.Group->spacing = 5.0f;
+    a.Group->SetSpacing(5.0f);
     scene.StepFrames(1);
     EXPECT_FLOAT_EQ(a.Gap(), 45.0f);
     EXPECT_FALSE(UtilityManager::Instance()->IsRoutineRunning(pass));
