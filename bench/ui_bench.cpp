@@ -1,7 +1,11 @@
-// The canvas toolkit's own work per frame on a busy home screen: 500 images (a fifth of them
-// in grid layouts, some filled) and 200 labels in rows, fitted to a 1280x720 screen.
-// CanvasLayoutAndQueue: fit, lay out and queue every graphic into the canvas backend (no GL
-// work waited for). CanvasRaycast: hit testing one press against the whole canvas.
+// The canvas toolkit's own work per frame on a busy home screen, fitted to a 1280x720 screen:
+// 500 images (a fifth of them in grid layouts, some filled), 200 labels in rows, and a masked
+// scroll view of 40 fitted rows (a picture and two labels each).
+// CanvasIdleFrame: what the two canvas hooks of a frame cost when nothing changed (fit, the
+// layout queue, queueing every graphic into the canvas backend; no GL work waited for).
+// CanvasOneLabelChanged: the same frame with one label of a row changing every frame.
+// CanvasLayoutAndQueue: the same frame with every layout rebuilt (a window resize).
+// CanvasRaycast: hit testing one press against the whole canvas.
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderSystem.h"
@@ -9,9 +13,13 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
@@ -51,13 +59,19 @@ public:
         if (window) RenderSystem::Stop();
     }
 
-    void Queue() {
+    // The canvases' share of a frame: the Input hook's layout and events, then the Render
+    // hook's layout and queueing.
+    void Frame() {
+        UISystem::UpdateCanvases();
+        EventSystem::ProcessEvents();
         UISystem::UpdateCanvases();
         Renderer* renderer = Renderer::Find();
         if (renderer == nullptr) return;
         UISystem::DrawCanvases(renderer->GetCanvas());
         renderer->GetCanvas().Clear();
     }
+    RectTransform& GetRoot() { return *root; }
+    Text& GetCounter() { return *counter; }
 
 private:
     RectTransform& Child(Transform& parent, const std::string& name, glm::vec2 position, glm::vec2 size) {
@@ -72,6 +86,7 @@ private:
 
     void Build() {
         GameObject& root = scene->CreateUIObject("Canvas");
+        this->root = static_cast<RectTransform*>(&root.GetTransform());
         auto& canvas = root.AddComponent<Canvas>();
         canvas.referenceResolution = {1920.0f, 1080.0f};
         canvas.matchWidthOrHeight = 0.5f;
@@ -107,13 +122,81 @@ private:
                 label.SetText("Level <b>" + std::to_string(r * 20 + i + 1) + "</b>");
                 label.SetFontSize(20.0f);
                 label.SetAlignment(TextAnchor::MiddleCenter);
+                if (counter == nullptr) counter = &label;
             }
+        }
+        BuildScrollView(root.GetTransform());
+    }
+
+    // A mission list: a masked view whose content is a column fitted to its 40 rows.
+    void BuildScrollView(Transform& parent) {
+        RectTransform& view = Child(parent, "Missions", {1400.0f, 420.0f}, {500.0f, 560.0f});
+        view.GetGameObject().AddComponent<Image>().SetColor({0.1f, 0.1f, 0.2f, 0.8f});
+        view.GetGameObject().AddComponent<RectMask2D>();
+        RectTransform& content = Child(view, "Content", {0.0f, 0.0f}, {0.0f, 0.0f});
+        content.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        content.SetPivot({0.5f, 1.0f});
+        auto& column = content.GetGameObject().AddComponent<VerticalLayoutGroup>();
+        column.SetChildControlHeight(false);
+        column.SetChildForceExpandHeight(false);
+        column.SetSpacing(6.0f);
+        content.GetGameObject().AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+        auto& scroll = view.GetGameObject().AddComponent<ScrollRect>();
+        scroll.content = Handle<RectTransform>(&content);
+        scroll.horizontal = false;
+        for (int i = 0; i < 40; ++i) {
+            RectTransform& row = Child(content, "Mission", {0.0f, 0.0f}, {500.0f, 60.0f});
+            row.GetGameObject().AddComponent<HorizontalLayoutGroup>().SetSpacing(8.0f);
+            Child(row, "Icon", {0, 0}, {60, 60}).GetGameObject().AddComponent<Image>().SetEmoji(EMOJI[i % 5]);
+            Text& name = Child(row, "Name", {0, 0}, {300, 60}).GetGameObject().AddComponent<Text>();
+            name.SetText("Eat " + std::to_string(10 + i) + " fruits");
+            name.SetFontSize(22.0f);
+            Text& reward = Child(row, "Reward", {0, 0}, {100, 60}).GetGameObject().AddComponent<Text>();
+            reward.SetText("+" + std::to_string(5 * (i + 1)) + " <color=#FFD700>stars</color>");
+            reward.SetFontSize(22.0f);
+            reward.SetAlignment(TextAnchor::MiddleRight);
         }
     }
 
     std::unique_ptr<Window> window;
     std::unique_ptr<Scene> scene;
+    RectTransform* root = nullptr;
+    Text* counter = nullptr;   // the first label of the first row
 };
+
+void CanvasIdleFrame(benchmark::State& state) {
+    HomeScreen screen;
+    if (!screen.Open(true)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    screen.Frame();   // lay out, bake glyphs and emoji, fill the text caches
+    screen.Frame();
+    const long rebuilds = LayoutRebuilder::GetRebuildCount();
+    for (auto _ : state) screen.Frame();
+    state.counters["layouts"] = static_cast<double>(LayoutRebuilder::GetRebuildCount() - rebuilds);
+}
+BENCHMARK(CanvasIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void CanvasOneLabelChanged(benchmark::State& state) {
+    HomeScreen screen;
+    if (!screen.Open(true)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    screen.Frame();
+    const std::string texts[2] = {"Level <b>1</b>", "Level <b>100</b>"};
+    for (const std::string& text : texts) {   // both texts measured and laid out once
+        screen.GetCounter().SetText(text);
+        screen.Frame();
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        screen.GetCounter().SetText(texts[frame++ % 2]);
+        screen.Frame();
+    }
+}
+BENCHMARK(CanvasOneLabelChanged)->Unit(benchmark::kMicrosecond);
 
 void CanvasLayoutAndQueue(benchmark::State& state) {
     HomeScreen screen;
@@ -121,8 +204,11 @@ void CanvasLayoutAndQueue(benchmark::State& state) {
         state.SkipWithError("no GL context");
         return;
     }
-    screen.Queue();   // bake glyphs and emoji, fill the text caches
-    for (auto _ : state) screen.Queue();
+    screen.Frame();
+    for (auto _ : state) {
+        LayoutRebuilder::ForceRebuildLayoutImmediate(screen.GetRoot());
+        screen.Frame();
+    }
 }
 BENCHMARK(CanvasLayoutAndQueue)->Unit(benchmark::kMillisecond);
 

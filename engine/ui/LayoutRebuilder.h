@@ -8,17 +8,19 @@
 // whose groups or fitters place what changed, climbed up for as long as its parent is a
 // group too (a group's size is what its children need, so a change travels up the chain).
 //
-// Properties set through the toolkit's setters queue their layout by themselves. Code that
-// changes what a layout reads in another way (its own ILayoutElement whose sizes change)
-// calls MarkLayoutForRebuild, or UIBehaviour::MarkLayoutDirty, itself.
+// Properties set through the toolkit's setters queue their layout by themselves (a setter
+// that keeps the value queues nothing). Code that changes what a layout reads in another way
+// (its own ILayoutElement whose sizes change) calls UIBehaviour::MarkLayoutDirty, or
+// MarkLayoutForRebuild, itself.
 namespace engine {
 
 class RectTransform;
 
 class LayoutRebuilder {
 public:
-    // Lays out the tree below root now: widths first (sizes bottom-up, then placing
-    // top-down), then heights, which may depend on widths (wrapped text).
+    // Lays out the tree below root now (to read laid-out rectangles at once after a change):
+    // widths first (sizes bottom-up, then placing top-down), then heights, which may depend on
+    // widths (wrapped text).
     static void ForceRebuildLayoutImmediate(RectTransform& root);
 
     // Queues the layout that places `rect` (its own groups and fitters, and the chain of

@@ -1,5 +1,5 @@
-// A canvas at rest allocates nothing: its frames (update, layout, the canvas hooks) and its
-// queueing for drawing reuse what the first frames made.
+// A canvas at rest allocates nothing: its frames (update, layout, the canvas hooks), its
+// queueing for drawing and the drawing itself reuse what the first frames made.
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -91,6 +91,7 @@ private:
 class CanvasAtRest : public UIFixture {};
 
 TEST_F(CanvasAtRest, FramesOfAStaticCanvasAllocateNothingAndLayNothingOut) {
+    ASSERT_TRUE(AllocationCounter::IsCounting());
     HomeCanvas(GetScene()).Build();
     Step(3);   // first layouts, text measuring, lists growing to size
     const long rebuilds = LayoutRebuilder::GetRebuildCount();
@@ -121,18 +122,21 @@ protected:
     std::unique_ptr<testing_support::TestScene> scene;
 };
 
-TEST_F(CanvasQueueAtRest, QueueingAStaticCanvasForDrawingAllocatesNothing) {
+TEST_F(CanvasQueueAtRest, QueueingAndDrawingAStaticCanvasAllocatesNothing) {
+    ASSERT_TRUE(AllocationCounter::IsCounting());
     HomeCanvas(scene->GetScene()).Build();
     for (int i = 0; i < 3; ++i) {
-        Queue();   // bakes glyphs, makes the labels' layouts, grows the vertex lists
+        Queue();   // bakes glyphs, makes the labels' layouts, grows the vertex lists and buffers
         Render();
     }
     for (int i = 0; i < 5; ++i) {
         AllocationCounter counter;
         Queue();
         EXPECT_GT(Canvas().GetQueuedVertexCount(), 0);
-        Canvas().Clear();
-        EXPECT_EQ(counter.GetCount(), 0) << "frame " << i;
+        const long queueing = counter.GetCount();
+        Render();
+        EXPECT_EQ(queueing, 0) << "frame " << i;
+        EXPECT_EQ(counter.GetCount(), 0) << "frame " << i << ", drawing";
     }
 }
 

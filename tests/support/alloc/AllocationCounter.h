@@ -15,6 +15,9 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     long GetCount() const;
+    // False when this program's operator new is not the counting one (a zero count would
+    // then prove nothing).
+    static bool IsCounting();
 
 private:
     long start;

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+// Once inlined, GCC sees free() on what operator new returned; here that is malloc's memory.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 thread_local long allocationCount = 0;
@@ -26,6 +29,14 @@ AllocationCounter::AllocationCounter() : start(allocationCount) { ++countingDept
 AllocationCounter::~AllocationCounter() { --countingDepth; }
 
 long AllocationCounter::GetCount() const { return allocationCount - start; }
+
+bool AllocationCounter::IsCounting() {
+    const AllocationCounter probe;
+    // A call of the function itself, which (unlike a new-expression) can't be left out.
+    void* memory = ::operator new(8);
+    ::operator delete(memory);
+    return probe.GetCount() == 1;
+}
 
 }  // namespace testing_support
 
