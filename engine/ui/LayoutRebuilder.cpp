@@ -30,22 +30,22 @@ constexpr size_t FIRST_COMPACT_SIZE = 256;
 struct Scratch {
     std::vector<GameObject*> Objects;
     std::vector<ILayoutElement*> Elements;
-    std::vector<UIBehaviour*> Controllers;   // fitters and groups, in hierarchy order
+    std::vector<UIBehaviour*> Controllers;  // fitters and groups, in hierarchy order
 };
 
 struct State {
-    std::vector<Handle<RectTransform>> Queued;   // roots with layoutQueued set (and stale ones)
-    std::vector<Handle<RectTransform>> Batch;    // the round being rebuilt
+    std::vector<Handle<RectTransform>> Queued;  // roots with layoutQueued set (and stale ones)
+    std::vector<Handle<RectTransform>> Batch;   // the round being rebuilt
     // Roots on no canvas: the frame lays out canvases only. They stay queued, and go back to
     // the queue when a canvas comes or a canvas object moves.
     std::vector<Handle<RectTransform>> Parked;
     bool RetryParked = false;
-    std::vector<std::unique_ptr<Scratch>> ScratchByDepth;   // a size listener may rebuild inside a rebuild
+    std::vector<std::unique_ptr<Scratch>> ScratchByDepth;  // a size listener may rebuild inside a rebuild
     size_t Depth = 0;
     size_t CompactAt = FIRST_COMPACT_SIZE;
     size_t ParkedCompactAt = FIRST_COMPACT_SIZE;
-    bool Suppress = false;     // inside a rebuild: its own writes queue nothing
-    bool Processing = false;   // inside RebuildDirtyLayouts
+    bool Suppress = false;    // inside a rebuild: its own writes queue nothing
+    bool Processing = false;  // inside RebuildDirtyLayouts
     long RebuildCount = 0;
 };
 
@@ -69,8 +69,8 @@ bool HasEnabledController(const GameObject& object, bool groupsOnly) {
 // fitter is involved.
 RectTransform* FindLayoutRoot(RectTransform& rect) {
     RectTransform* root = &rect;
-    for (RectTransform* parent = rect.GetParentRect(); parent != nullptr && HasEnabledController(parent->GetGameObject(), true);
-         parent = parent->GetParentRect()) {
+    for (RectTransform* parent = rect.GetParentRect();
+         parent != nullptr && HasEnabledController(parent->GetGameObject(), true); parent = parent->GetParentRect()) {
         root = parent;
     }
     if (root == &rect && !HasEnabledController(rect.GetGameObject(), false)) return nullptr;
@@ -106,7 +106,8 @@ void CollectLayout(RectTransform& root, Scratch& scratch) {
             const UIKind kind = ui->GetUIKind();
             // An object sizes itself (fitter) before its group places its children.
             if (kind == UIKind::ContentSizeFitter) {
-                scratch.Controllers.insert(scratch.Controllers.begin() + static_cast<std::ptrdiff_t>(firstController), ui);
+                const auto mine = scratch.Controllers.begin() + static_cast<std::ptrdiff_t>(firstController);
+                scratch.Controllers.insert(mine, ui);
             } else if (kind == UIKind::LayoutGroup) {
                 scratch.Controllers.push_back(ui);
             }
@@ -117,10 +118,15 @@ void CollectLayout(RectTransform& root, Scratch& scratch) {
 void RunLayout(const Scratch& scratch) {
     for (int axis = 0; axis < 2; ++axis) {
         // Sizes bottom-up: children before the groups that add them up.
-        for (auto it = scratch.Elements.rbegin(); it != scratch.Elements.rend(); ++it) (*it)->CalculateLayoutInput(axis);
+        for (auto it = scratch.Elements.rbegin(); it != scratch.Elements.rend(); ++it) {
+            (*it)->CalculateLayoutInput(axis);
+        }
         for (UIBehaviour* controller : scratch.Controllers) {
-            if (controller->GetUIKind() == UIKind::ContentSizeFitter) static_cast<ContentSizeFitter*>(controller)->SetLayout(axis);
-            else static_cast<LayoutGroup*>(controller)->SetLayout(axis);
+            if (controller->GetUIKind() == UIKind::ContentSizeFitter) {
+                static_cast<ContentSizeFitter*>(controller)->SetLayout(axis);
+            } else {
+                static_cast<LayoutGroup*>(controller)->SetLayout(axis);
+            }
         }
     }
 }

@@ -49,7 +49,8 @@ public:
         auto& column = content.GetGameObject().AddComponent<VerticalLayoutGroup>();
         column.SetChildForceExpandHeight(false);
         column.SetSpacing(8.0f);
-        content.GetGameObject().AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+        content.GetGameObject().AddComponent<ContentSizeFitter>().SetVerticalFit(
+            ContentSizeFitter::FitMode::PreferredSize);
         auto& scroll = view.GetGameObject().AddComponent<ScrollRect>();
         scroll.content = Handle<RectTransform>(&content);
         scroll.horizontal = false;
@@ -73,7 +74,8 @@ public:
         auto& grid = icons.GetGameObject().AddComponent<GridLayoutGroup>();
         grid.SetCellSize({160.0f, 160.0f});
         grid.SetSpacing({16.0f, 16.0f});
-        for (int i = 0; i < 12; ++i) Child(icons, "Icon").GetGameObject().AddComponent<Image>().SetColor({1, 0.5f, 0, 1});
+        for (int i = 0; i < 12; ++i)
+            Child(icons, "Icon").GetGameObject().AddComponent<Image>().SetColor({1, 0.5f, 0, 1});
 
         RectTransform& badge = Child(root.GetTransform(), "Badge");
         badge.SetSizeDelta({100.0f, 100.0f});
@@ -93,7 +95,7 @@ class CanvasAtRest : public UIFixture {};
 TEST_F(CanvasAtRest, FramesOfAStaticCanvasAllocateNothingAndLayNothingOut) {
     ASSERT_TRUE(AllocationCounter::IsCounting());
     HomeCanvas(GetScene()).Build();
-    Step(3);   // first layouts, text measuring, lists growing to size
+    Step(3);  // first layouts, text measuring, lists growing to size
     const long rebuilds = LayoutRebuilder::GetRebuildCount();
     AllocationCounter counter;
     Step(30);
@@ -126,7 +128,7 @@ TEST_F(CanvasQueueAtRest, QueueingAndDrawingAStaticCanvasAllocatesNothing) {
     ASSERT_TRUE(AllocationCounter::IsCounting());
     HomeCanvas(scene->GetScene()).Build();
     for (int i = 0; i < 3; ++i) {
-        Queue();   // bakes glyphs, makes the labels' layouts, grows the vertex lists and buffers
+        Queue();  // bakes glyphs, makes the labels' layouts, grows the vertex lists and buffers
         Render();
     }
     for (int i = 0; i < 5; ++i) {

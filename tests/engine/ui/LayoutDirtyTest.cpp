@@ -20,7 +20,7 @@ protected:
     struct Row {
         Canvas* Owner = nullptr;
         HorizontalLayoutGroup* Group = nullptr;
-        std::vector<RectTransform*> Items;   // A, B, C
+        std::vector<RectTransform*> Items;  // A, B, C
         RectTransform& Item(int i) const { return *Items[static_cast<size_t>(i)]; }
     };
     Row MakeRow(Transform* parent = nullptr) {
@@ -43,21 +43,23 @@ TEST_F(CanvasLayout, EveryKindOfChangeIsLaidOutByTheFrame) {
     struct Case {
         const char* Name;
         std::function<void(Row&)> Change;
-        std::vector<float> Expected;   // world x of A, B, C (NaN: not checked)
+        std::vector<float> Expected;  // world x of A, B, C (NaN: not checked)
     };
     const float skip = std::nanf("");
+    const RectOffset inset{5.0f, 0.0f, 0.0f, 0.0f};
     const std::vector<Case> cases{
         {"a child switched off", [](Row& r) { r.Item(1).GetGameObject().SetActive(false); }, {0, skip, 60}},
         {"a child destroyed", [](Row& r) { Destroy(&r.Item(1).GetGameObject()); }, {0, skip, 60}},
         {"a child moved to the front", [](Row& r) { r.Item(2).SetAsFirstSibling(); }, {60, 120, 0}},
         {"a child taken elsewhere", [](Row& r) { r.Item(0).SetParent(&r.Owner->GetTransform()); }, {skip, 0, 60}},
-        {"a child resized", [](Row& r) { r.Item(0).SetSizeDelta({80, 30}); }, {0, 90, 150}},
-        {"a child moved away", [](Row& r) { r.Item(1).SetAnchoredPosition({500, 40}); }, {0, 60, 120}},
-        {"a child left out of the layout", [](Row& r) { r.Item(1).GetGameObject().AddComponent<LayoutElement>().SetIgnoreLayout(true); },
+        {"a child resized", [](Row& r) { r.Item(0).SetSizeDelta(glm::vec2(80, 30)); }, {0, 90, 150}},
+        {"a child moved away", [](Row& r) { r.Item(1).SetAnchoredPosition(glm::vec2(500, 40)); }, {0, 60, 120}},
+        {"a child left out of the layout",
+         [](Row& r) { r.Item(1).GetGameObject().AddComponent<LayoutElement>().SetIgnoreLayout(true); },
          {0, skip, 60}},
         {"the spacing", [](Row& r) { r.Group->SetSpacing(20.0f); }, {0, 70, 140}},
         {"the order", [](Row& r) { r.Group->SetReverseArrangement(true); }, {120, 60, 0}},
-        {"the padding", [](Row& r) { r.Group->SetPadding({5, 0, 0, 0}); }, {5, 65, 125}},
+        {"the padding", [inset](Row& r) { r.Group->SetPadding(inset); }, {5, 65, 125}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -65,7 +67,7 @@ TEST_F(CanvasLayout, EveryKindOfChangeIsLaidOutByTheFrame) {
         Step();
         ASSERT_EQ(X(row.Item(2)), 120.0f);
         c.Change(row);
-        Step(2);   // a destroyed child goes at the end of the first frame
+        Step(2);  // a destroyed child goes at the end of the first frame
         for (int i = 0; i < 3; ++i) {
             const float expected = c.Expected[static_cast<size_t>(i)];
             if (std::isnan(expected)) continue;
@@ -98,8 +100,8 @@ TEST_F(CanvasLayout, OnlyTheChangedRowIsLaidOutAndOnlyOnce) {
     const float narrow = RectOf(*labels[0]).GetSize().x;
     const float nextX = X(RectOf(*labels[1]));
     labels[0]->SetText("Level 1 of the forest");
-    labels[0]->SetText("Level 1 of the forest");   // the same text again changes nothing more
-    labels[4]->SetText("Level 2");                 // nor does a text it already shows
+    labels[0]->SetText("Level 1 of the forest");  // the same text again changes nothing more
+    labels[4]->SetText("Level 2");                // nor does a text it already shows
     Step();
     EXPECT_EQ(LayoutRebuilder::GetRebuildCount(), settled + 1) << "one row, once";
     EXPECT_GT(RectOf(*labels[0]).GetSize().x, narrow * 1.5f);
@@ -150,7 +152,8 @@ TEST_F(CanvasLayout, ATreeChangedWhileHiddenOrBuiltOffTheCanvasIsLaidOutWhenItSh
     popup.GetTransform().SetParent(&canvas.GetTransform(), false);
     Step();
     EXPECT_NE(second.GetLocalPosition().y, before);
-    EXPECT_NEAR(second.GetWorldRect().YMax(), RectOf(list).GetWorldRect().YMax() - 30.0f, 0.01f) << "second from the top";
+    EXPECT_NEAR(second.GetWorldRect().YMax(), RectOf(list).GetWorldRect().YMax() - 30.0f, 0.01f)
+        << "second from the top";
 }
 
 TEST_F(CanvasLayout, ScrollingAFittedListMovesItWithoutLayingItOutAgain) {
