@@ -21,7 +21,7 @@ public:
     UIKind GetUIKind() const override { return UIKind::Canvas; }
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
-    int sortingOrder = 0;
+    int sortingOrder = 0;              // a change sorts the canvases again at their next use
     bool overrideSorting = false;
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};   // canvas units, both > 0

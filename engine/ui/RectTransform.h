@@ -3,7 +3,9 @@
 // by anchors (fractions of the parent's size), a pivot (fraction of its own size), an anchored
 // position (pivot to anchor reference point) and a size delta (size beyond the anchors' span).
 // Canvas space is drawable pixels, origin bottom-left, y up; a root canvas maps its rectangle
-// onto the screen, so world positions of canvas objects are screen pixels.
+// onto the screen, so world positions of canvas objects are screen pixels. A setter that changes
+// the rectangle, a move, a new parent, a sibling move or switching the object on or off queues
+// the layout of the groups that place it (LayoutRebuilder).
 #include "engine/core/Transform.h"
 #include "engine/render/Rect.h"
 
