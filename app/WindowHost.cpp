@@ -21,7 +21,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowHostOptions& options) {
     engine::AudioSystem::Initialise();   // no device: silent, already logged
 
     const bool wantsScreenshot = !options.ScreenshotPath.empty();
-    if (options.Headless && !wantsScreenshot) return host;
+    if (options.Headless && !wantsScreenshot && !options.DrawHeadless) return host;
     if (options.Headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
         // Draw without needing a display.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -33,8 +33,9 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowHostOptions& options) {
     settings.Hidden = options.Headless;
     host->window = engine::Window::Create(settings);
     if (!host->window) {
-        engine::Debug::LogError(wantsScreenshot ? "Error: no window and no GL context: the screenshot can't be drawn"
-                                                : "Error: the window can't be opened; running headless");
+        if (wantsScreenshot) engine::Debug::LogError("Error: no window and no GL context: the screenshot can't be drawn");
+        else if (options.Headless) engine::Debug::LogWarning("No GL context: the script's shots can't be taken");
+        else engine::Debug::LogError("Error: the window can't be opened; running headless");
         return host;
     }
     if (!engine::RenderSystem::Start(host->window.get(), options.Headless, {options.Width, options.Height})) {
@@ -43,6 +44,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowHostOptions& options) {
         return host;
     }
     if (wantsScreenshot) engine::Screenshot::Request(options.ScreenshotPath);
+    if (options.DrawHeadless) engine::RenderSystem::SetDrawHeadless(true);
     engine::Window* window = host->window.get();
     host->pumpHook = engine::Application::AddHook(engine::FrameStage::PollEvents, 0, [window] { window->PumpEvents(); });
     return host;

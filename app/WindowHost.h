@@ -1,7 +1,8 @@
 #pragma once
 // The program's window, rendering and audio. A windowed run gets a real, resizable window;
-// a headless run gets no window at all, unless it asked for a screenshot, in which case it
-// draws into a hidden one (SDL's offscreen driver when there is no display).
+// a headless run gets no window at all, unless it asked for a screenshot or to draw its frames
+// (a script that takes shots), in which case it draws into a hidden one (SDL's offscreen driver
+// when there is no display).
 #include "engine/render/Window.h"
 
 #include <memory>
@@ -12,6 +13,7 @@ namespace app {
 struct WindowHostOptions {
     bool Headless = false;
     std::string ScreenshotPath;    // empty: none
+    bool DrawHeadless = false;     // headless, draw every frame all the same (a script's shots)
     int Width = 1280;
     int Height = 720;
 };

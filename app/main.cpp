@@ -1,6 +1,8 @@
 // The program: flags, the data folder and log, the game's scenes, and the frame loop.
+#include "app/DriverSession.h"
 #include "app/WindowHost.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
@@ -11,6 +13,7 @@
 #include "game/GameBoot.h"
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,26 @@ constexpr float DEFAULT_HEADLESS_DT = 1.0f / 60.0f;
 
 volatile std::sig_atomic_t stopRequested = 0;
 void OnStopSignal(int) { stopRequested = 1; }
+
+// --clock: the wall clock starts at a given moment and moves only with game time.
+struct PinnedClock {
+    bool Pinned = false;
+    int64_t Start = 0;
+    int64_t Elapsed = 0;
+};
+PinnedClock pinnedClock;
+constexpr int64_t UTC_OFFSET = 0;
+
+void PinClock(const engine::ProgramOptions& options) {
+    if (!options.ClockTicks) return;
+    pinnedClock = {true, *options.ClockTicks, 0};
+    engine::Clock::SetUtcNowSource([] { return pinnedClock.Start + pinnedClock.Elapsed; });
+    engine::Clock::SetLocalOffsetOverride(&UTC_OFFSET);
+}
+
+void AdvanceClock(float seconds) {
+    if (pinnedClock.Pinned) pinnedClock.Elapsed += std::llround(static_cast<double>(seconds) * engine::Clock::TICKS_PER_SECOND);
+}
 
 engine::CommandLineDefaults ReadDefaults() {
     auto env = [](const char* name) {
@@ -61,10 +84,11 @@ uint64_t ChooseSeed(const engine::ProgramOptions& options) {
     return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-// Frames until the end: --frames, else (headless) until the game quits or a signal arrives.
+// Frames until the end: --frames, else (headless) until the game quits, the script ends or a
+// signal arrives.
 int64_t FrameLimit(const engine::ProgramOptions& options, bool windowMissing) {
     if (options.Frames) return *options.Frames;
-    return windowMissing ? FRAMES_WITHOUT_WINDOW : -1;
+    return windowMissing && options.Script.empty() ? FRAMES_WITHOUT_WINDOW : -1;
 }
 
 void RunFrames(int64_t limit, std::optional<float> fixedDt, bool paced) {
@@ -76,7 +100,9 @@ void RunFrames(int64_t limit, std::optional<float> fixedDt, bool paced) {
         const auto frameStart = Clock::now();
         const float realDt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
-        engine::Application::Step(fixedDt ? *fixedDt : (paced ? realDt : DEFAULT_HEADLESS_DT));
+        const float dt = fixedDt ? *fixedDt : (paced ? realDt : DEFAULT_HEADLESS_DT);
+        AdvanceClock(dt);
+        engine::Application::Step(dt);
         const double budget = engine::Application::FrameBudgetSeconds();
         if (paced && budget > 0.0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(budget));
     }
@@ -100,12 +126,26 @@ int main(int argc, char** argv) {
     if (!PrepareDataFolder(options)) return 1;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    // A piping process that goes away makes writes fail (and be logged), not kill the program.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    bool scriptReadable = true;
+    auto driver = app::DriverSession::Prepare(options, scriptReadable);
+    if (!scriptReadable) {
+        engine::Debug::CloseLogFile();
+        return engine::ScriptRunner::EXIT_BAD_SCRIPT;
+    }
 
     const uint64_t seed = ChooseSeed(options);
     engine::Random::InitState(seed);
+    PinClock(options);
     engine::Debug::LogFormat("Starting: data {} content {} seed {}", options.DataDir, options.ContentDir, seed);
 
-    auto host = app::WindowHost::Open({options.Headless, options.Screenshot});
+    app::WindowHostOptions hostOptions;
+    hostOptions.Headless = options.Headless;
+    hostOptions.ScreenshotPath = options.Screenshot;
+    hostOptions.DrawHeadless = driver->MayTakeShots();
+    auto host = app::WindowHost::Open(hostOptions);
     const bool windowMissing = !options.Headless && !host->HasVisibleWindow();
     engine::Application::SetHeadless(!host->HasVisibleWindow());
 
@@ -115,11 +155,15 @@ int main(int argc, char** argv) {
         engine::SceneManager::RegisterScene(FIRST_SCENE, [](engine::Scene&) {});
     }
     engine::SceneManager::LoadScene(FIRST_SCENE);
+    driver->Start(host->HasVisibleWindow());
     RunFrames(FrameLimit(options, windowMissing), options.FixedDt, host->HasVisibleWindow());
 
     const bool shotWritten = host->SaveScreenshot();
-    const int exitCode = shotWritten ? engine::Application::GetExitCode() : 1;
+    const bool dumpWritten = driver->WriteFinalDump();
+    int exitCode = engine::Application::GetExitCode();
+    if (exitCode == 0 && !(shotWritten && dumpWritten)) exitCode = 1;
     engine::Debug::LogFormat("Stopped after {} frames (exit code {})", engine::Time::FrameCount(), exitCode);
+    driver.reset();
     engine::Application::Shutdown();
     host.reset();
     engine::PlayerPrefs::Close();

@@ -9,6 +9,7 @@
 #include "game/GameStartup.h"
 #include "game/core/analytics/AnalyticManager.h"
 #include "game/core/db/DBController.h"
+#include "game/core/save/RecordsDumpSection.h"
 #include "game/core/save/SaveLoadManager.h"
 
 namespace kuvo {
@@ -17,6 +18,8 @@ void RegisterGameScenes() {
     // A window's events reach the input actions from here on (the bindings document itself is
     // checked at start-up with the rest of the content).
     if (!engine::Application::IsHeadless()) engine::InputSystem::Start();
+    // What the play driver's state dump shows of the game.
+    RecordsDumpSection::Register();
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static bool timeScaleListener = false;

@@ -1,5 +1,7 @@
 #include "engine/core/CommandLine.h"
 
+#include "engine/core/Clock.h"
+
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
@@ -21,7 +23,34 @@ bool ParseSeconds(std::string_view text, float& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out) && out > 0.0f && out <= 1.0f;
 }
 
+bool ReadDigits(std::string_view text, size_t at, size_t count, int& out) {
+    if (at + count > text.size()) return false;
+    out = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<int64_t> CommandLine::ParseUtcTime(std::string_view text) {
+    if (text.ends_with('Z')) text.remove_suffix(1);
+    DateTime t;
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    if (!ReadDigits(text, 0, 4, t.Year) || !ReadDigits(text, 5, 2, t.Month) || !ReadDigits(text, 8, 2, t.Day) ||
+        !ReadDigits(text, 11, 2, t.Hour) || !ReadDigits(text, 14, 2, t.Minute) || !ReadDigits(text, 17, 2, t.Second))
+        return std::nullopt;
+    if (t.Year < 1 || t.Month < 1 || t.Month > 12 || t.Day < 1 || t.Day > 31 || t.Hour > 23 || t.Minute > 59 || t.Second > 59)
+        return std::nullopt;
+    const int64_t ticks = Clock::FromDateTime(t);
+    // A day past the month's end (February 30) comes back as another date.
+    const DateTime back = Clock::ToDateTime(ticks);
+    if (back.Year != t.Year || back.Month != t.Month || back.Day != t.Day) return std::nullopt;
+    return ticks;
+}
 
 std::string CommandLine::DefaultDataDir(const CommandLineDefaults& d) {
     if (!d.XdgDataHome.empty() && d.XdgDataHome.front() == '/') return d.XdgDataHome + "/" + std::string(GAME_FOLDER);
@@ -60,13 +89,21 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string_view>& args, 
         } else if (flag == "--headless") {
             if (!noValue()) return fail("--headless takes no value");
             o.Headless = true;
-        } else if (flag == "--data-dir" || flag == "--content-dir" || flag == "--screenshot" || flag == "--log") {
+        } else if (flag == "--data-dir" || flag == "--content-dir" || flag == "--screenshot" || flag == "--log" ||
+                   flag == "--script" || flag == "--dump-state") {
             if (!takeValue(value) || value.empty()) return fail(fmt::format("{} needs a path", flag));
             std::string& target = flag == "--data-dir"      ? o.DataDir
                                   : flag == "--content-dir" ? o.ContentDir
                                   : flag == "--screenshot"  ? o.Screenshot
+                                  : flag == "--script"      ? o.Script
+                                  : flag == "--dump-state"  ? o.DumpState
                                                             : o.LogFile;
             target = std::string(value);
+        } else if (flag == "--clock") {
+            const bool given = takeValue(value);
+            o.ClockTicks = given ? ParseUtcTime(value) : std::nullopt;
+            if (!o.ClockTicks)
+                return fail(fmt::format("--clock needs a UTC time such as 2025-03-01T09:30:00 (got \"{}\")", value));
         } else if (flag == "--frames") {
             int64_t frames = 0;
             if (!takeValue(value) || !ParseInteger(value, frames) || frames < 0)
@@ -106,6 +143,11 @@ std::string CommandLine::Usage(std::string_view programName) {
         "  --seed N           seed the random generator (default: a random seed)\n"
         "  --screenshot FILE  write the last frame as a PNG\n"
         "  --log FILE         the log file (default fruitbite.log in the data folder)\n"
+        "  --script FILE      run the play driver's commands of FILE, one a line, on game time\n"
+        "                     (\"-\": read them from standard input; headless, in lockstep)\n"
+        "  --dump-state FILE  write the state dump (JSON) when the program exits\n"
+        "  --clock TIME       start the wall clock at TIME (UTC, e.g. 2025-03-01T09:30:00) and run\n"
+        "                     it with game time, the time zone read as UTC: repeatable dates\n"
         "  --help             show this text\n",
         programName);
 }

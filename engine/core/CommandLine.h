@@ -8,6 +8,9 @@
 //   --seed N           seed of the random generator
 //   --screenshot FILE  a PNG of the last frame
 //   --log FILE         the log file (default fruitbite.log in the data folder)
+//   --script FILE      run the play driver's commands of FILE ("-": standard input, in lockstep)
+//   --dump-state FILE  write the state dump when the program exits
+//   --clock TIME       the wall clock starts at TIME (UTC, 2025-03-01T09:30:00) and runs with game time
 //   --help             the usage, exit 0
 // Both "--flag value" and "--flag=value" are accepted.
 #include <cstdint>
@@ -27,6 +30,9 @@ struct ProgramOptions {
     std::optional<uint64_t> Seed;
     std::string Screenshot;
     std::string LogFile;
+    std::string Script;                // "-": standard input
+    std::string DumpState;
+    std::optional<int64_t> ClockTicks; // --clock, as UTC ticks
     bool Help = false;
 };
 
@@ -53,6 +59,9 @@ public:
     // $XDG_DATA_HOME/fruitbite when that is an absolute path, else $HOME/.local/share/fruitbite,
     // else ./fruitbite-data.
     static std::string DefaultDataDir(const CommandLineDefaults& defaults);
+    // "YYYY-MM-DDTHH:MM:SS", with an optional trailing Z, as UTC ticks; nothing when it isn't a
+    // real moment of the years 1 to 9999.
+    static std::optional<int64_t> ParseUtcTime(std::string_view text);
 };
 
 }  // namespace engine

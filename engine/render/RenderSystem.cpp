@@ -16,6 +16,7 @@ struct Running {
     int passId = 0;
     int hookId = 0;
     bool headless = false;
+    bool drawHeadless = false;
 };
 
 std::unique_ptr<Running>& State() {
@@ -58,7 +59,11 @@ bool RenderSystem::ShouldRenderFrame() {
     const auto& state = State();
     if (!state) return false;
     const bool headless = state->headless || Application::IsHeadless();
-    return !headless || Screenshot::IsRequested();
+    return !headless || Screenshot::IsRequested() || state->drawHeadless;
+}
+
+void RenderSystem::SetDrawHeadless(bool draw) {
+    if (auto& state = State()) state->drawHeadless = draw;
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ public:
     static bool IsRunning();
     // Whether the frame hook draws this frame.
     static bool ShouldRenderFrame();
+    // Headless, draw every frame all the same (a driver script that takes shots of any frame).
+    static void SetDrawHeadless(bool draw);
 };
 
 }  // namespace engine

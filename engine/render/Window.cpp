@@ -47,10 +47,14 @@ void Window::PumpEvents() {
             const glm::ivec2 drawable = GetDrawableSize();
             Screen::SetSize(drawable.x, drawable.y);
         }
-        // A listener may add or remove listeners; hand the event to a snapshot.
-        const std::vector<Listener> snapshot = Listeners();
-        for (const Listener& listener : snapshot) listener.Run(event);
+        DispatchEvent(event);
     }
+}
+
+void Window::DispatchEvent(const SDL_Event& event) {
+    // A listener may add or remove listeners; hand the event to a snapshot.
+    const std::vector<Listener> snapshot = Listeners();
+    for (const Listener& listener : snapshot) listener.Run(event);
 }
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {

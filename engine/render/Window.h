@@ -45,6 +45,8 @@ public:
     using EventListener = std::function<void(const SDL_Event&)>;
     static int AddEventListener(EventListener listener);
     static void RemoveEventListener(int id);
+    // Hands one event to the listeners as the pump would (the play driver's injected input).
+    static void DispatchEvent(const SDL_Event& event);
 
 private:
     Window() = default;
