@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(!o.LogFile.empty());
     if (o.Frames) Require(*o.Frames >= 0);
     if (o.FixedDt) Require(*o.FixedDt > 0.0f && *o.FixedDt <= 1.0f);
+    if (o.ClockTicks) Require(*o.ClockTicks >= 0);
     Require(!engine::CommandLine::Usage(args.empty() ? "game" : args.front()).empty());
     return 0;
 }

@@ -195,9 +195,12 @@ ScriptRunner::Progress ScriptRunner::StartInstant(Active& a) {
     case DriverCommandKind::Shot:
         if (!RenderSystem::IsRunning()) return Fail("nothing is drawn in this run (no window and no GL context)");
         return Screenshot::SaveLastFrame(c.Name) ? Progress::Done : Fail("the picture can't be taken");
-    case DriverCommandKind::Dump:
-        if (c.Name == "-") return StateDump::WriteLine(options.DumpStream) ? Progress::Done : Fail("standard output refuses it");
-        return StateDump::WriteFile(c.Name) ? Progress::Done : Fail("the file can't be written");
+    case DriverCommandKind::Dump: {
+        std::string error;
+        const bool written = c.Name == "-" ? StateDump::TryWriteLine(options.DumpStream, error)
+                                           : StateDump::TryWriteFile(c.Name, error);
+        return written ? Progress::Done : Fail(error);
+    }
     case DriverCommandKind::Seed:
         Random::InitState(c.Seed);
         return Progress::Done;

@@ -8,6 +8,8 @@
 #include "engine/driver/LoadingWindowQuery.h"
 #include "engine/driver/PopupLayerRegistry.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -105,27 +107,41 @@ std::string StateDump::ToText(const Json& dump, int indent) {
     return dump.dump(indent, ' ', false, nlohmann::detail::error_handler_t::replace);
 }
 
-bool StateDump::WriteFile(const std::string& path) {
+bool StateDump::TryWriteFile(const std::string& path, std::string& error) {
     const std::string text = ToText(Build(), 2) + "\n";
     const std::string partial = path + ".part";
     std::FILE* file = std::fopen(partial.c_str(), "wb");
     bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (file != nullptr) written = std::fclose(file) == 0 && written;
     if (!written || std::rename(partial.c_str(), path.c_str()) != 0) {
-        Debug::LogErrorFormat("Error: can't write the state dump {}: {}", path, std::strerror(errno));
+        error = fmt::format("can't write {}: {}", path, std::strerror(errno));
         std::remove(partial.c_str());
         return false;
     }
     return true;
 }
 
-bool StateDump::WriteLine(std::FILE* stream) {
+bool StateDump::TryWriteLine(std::FILE* stream, std::string& error) {
     const std::string text = ToText(Build(), -1) + "\n";
     if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) {
-        Debug::LogErrorFormat("Error: can't write the state dump to its stream: {}", std::strerror(errno));
+        error = fmt::format("can't write to standard output: {}", std::strerror(errno));
         return false;
     }
     return true;
+}
+
+bool StateDump::WriteFile(const std::string& path) {
+    std::string error;
+    if (TryWriteFile(path, error)) return true;
+    Debug::LogErrorFormat("Error: the state dump {}", error);
+    return false;
+}
+
+bool StateDump::WriteLine(std::FILE* stream) {
+    std::string error;
+    if (TryWriteLine(stream, error)) return true;
+    Debug::LogErrorFormat("Error: the state dump {}", error);
+    return false;
 }
 
 }  // namespace engine

@@ -39,9 +39,13 @@ public:
     static std::vector<std::string> GetSectionNames();
 
     static Json Build();
-    // Indented, written beside the target and renamed over it. False (logged) on failure.
+    // Indented, written beside the target and renamed over it. False, with the reason in
+    // `error`, on failure.
+    static bool TryWriteFile(const std::string& path, std::string& error);
+    // One line of JSON and a line break, flushed. False, with the reason, when the stream refuses it.
+    static bool TryWriteLine(std::FILE* stream, std::string& error);
+    // The same, logging the reason.
     static bool WriteFile(const std::string& path);
-    // One line of JSON and a line break, flushed. False (logged) when the stream refuses it.
     static bool WriteLine(std::FILE* stream);
     // The text of a dump: invalid UTF-8 in a shown text becomes U+FFFD instead of failing.
     static std::string ToText(const Json& dump, int indent);

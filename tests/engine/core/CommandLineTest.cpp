@@ -1,5 +1,7 @@
 #include "engine/core/CommandLine.h"
 
+#include "engine/core/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +46,13 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(r.Options.Screenshot, "s.png");
     EXPECT_EQ(r.Options.LogFile, "l.txt");
     EXPECT_TRUE(Parse({"--help"}).Options.Help);
+
+    const CommandLineResult driver = Parse({"--script", "-", "--dump-state=state.json", "--clock", "2024-02-29T23:59:59Z"});
+    ASSERT_TRUE(driver.Ok) << driver.Error;
+    EXPECT_EQ(driver.Options.Script, "-");
+    EXPECT_EQ(driver.Options.DumpState, "state.json");
+    EXPECT_EQ(driver.Options.ClockTicks, Clock::FromDateTime({2024, 2, 29, 23, 59, 59}));
+    EXPECT_EQ(CommandLine::ParseUtcTime("1970-01-01T00:00:00"), Clock::UNIX_EPOCH_TICKS);
 }
 
 TEST(CommandLine, RejectsUnknownFlagsAndBadValues) {
@@ -65,6 +74,16 @@ TEST(CommandLine, RejectsUnknownFlagsAndBadValues) {
         {"--data-dir"},
         {"--data-dir="},
         {"--headless=yes"},
+        {"--script"},
+        {"--dump-state="},
+        {"--clock"},
+        {"--clock", "yesterday"},
+        {"--clock", "2025-03-01 09:30:00"},
+        {"--clock", "2025-02-29T00:00:00"},
+        {"--clock", "2025-13-01T00:00:00"},
+        {"--clock", "2025-03-01T24:00:00"},
+        {"--clock", "0000-01-01T00:00:00"},
+        {"--clock", "2025-03-01T09:30:00+01"},
     };
     for (const auto& args : bad) {
         const CommandLineResult r = Parse(args);

@@ -1,0 +1,274 @@
+// The play driver on the real program: a script through its commands, the lockstep mode driven
+// through pipes, and the exit codes and lines of scripts that go wrong.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+#include "SourcePaths.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        char pattern[] = "/tmp/fruitbite-driver-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempFolder() { std::error_code ec; fs::remove_all(path, ec); }
+};
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The game's flags for a repeatable headless run in `data`.
+std::vector<std::string> GameArguments(const fs::path& data, std::vector<std::string> extra) {
+    std::vector<std::string> args = {GAME_BINARY, "--headless", "--fixed-dt", "0.05", "--seed", "3",
+                                     "--clock", "2025-03-01T09:30:00", "--data-dir", data.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+struct GameRun {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the program to its end with standard input from `input`, capturing both outputs.
+GameRun RunGame(const fs::path& data, std::vector<std::string> extra, const std::string& input = "") {
+    const fs::path in = data / "stdin.txt", out = data / "stdout.txt", err = data / "stderr.txt";
+    std::ofstream(in) << input;
+    std::string command;
+    for (const std::string& arg : GameArguments(data, std::move(extra))) command += "'" + arg + "' ";
+    command += "< '" + in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+}
+
+fs::path WriteScript(const fs::path& data, const std::string& text) {
+    const fs::path script = data / "script.txt";
+    std::ofstream(script) << text;
+    return script;
+}
+
+// The program with pipes on its standard input and output, as a bot drives it.
+class PipedGame {
+public:
+    explicit PipedGame(const fs::path& data) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+        const std::string log = (data / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+        std::vector<std::string> args = GameArguments(data, {"--script", "-"});
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid, GAME_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(toChild[0]);
+        close(fromChild[1]);
+        input = toChild[1];
+        output = fromChild[0];
+    }
+    ~PipedGame() {
+        if (input >= 0) close(input);
+        if (output >= 0) close(output);
+        if (pid > 0) Wait();
+    }
+
+    bool Started() const { return pid > 0; }
+    void Send(const std::string& line) {
+        const std::string text = line + "\n";
+        ASSERT_EQ(write(input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    // The next line the program writes; empty after 60 s or at its end.
+    std::string ReadLine() {
+        for (;;) {
+            const size_t end = buffer.find('\n');
+            if (end != std::string::npos) {
+                std::string line = buffer.substr(0, end);
+                buffer.erase(0, end + 1);
+                return line;
+            }
+            pollfd ready{output, POLLIN, 0};
+            if (poll(&ready, 1, 60'000) <= 0) return {};
+            char chunk[65536];
+            const ssize_t got = read(output, chunk, sizeof chunk);
+            if (got <= 0) return {};
+            buffer.append(chunk, static_cast<size_t>(got));
+        }
+    }
+    // Closes its input (the end of the script) and waits for the exit code.
+    int Finish() {
+        close(input);
+        input = -1;
+        return Wait();
+    }
+
+private:
+    int Wait() {
+        int status = 0;
+        const pid_t waited = waitpid(pid, &status, 0);
+        pid = -1;
+        return waited > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pid_t pid = -1;
+    int input = -1;
+    int output = -1;
+    std::string buffer;
+};
+
+// Reads a dump, answers with a command, reads again; the answers depend on what was read.
+std::vector<std::string> PlayLockstep(const fs::path& data, int& exitCode) {
+    PipedGame game(data);
+    EXPECT_TRUE(game.Started());
+    std::vector<std::string> transcript;
+    game.Send("dump -");
+    transcript.push_back(game.ReadLine());
+    // Nothing runs while the bot thinks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    game.Send("dump -");
+    transcript.push_back(game.ReadLine());
+    for (int turn = 0; turn < 3; ++turn) {
+        const Json state = Json::parse(transcript.back(), nullptr, false);
+        const int frame = state.is_object() ? state.value("frame", -1) : -1;
+        game.Send(frame < 20 ? "wait 0.5" : "move 1 0 0.25");
+        game.Send("dump -");
+        transcript.push_back(game.ReadLine());
+    }
+    exitCode = game.Finish();
+    return transcript;
+}
+
+TEST(PlayDriver, AScriptDrivesTheRealProgramThroughItsCommands) {
+    TempFolder data;
+    const fs::path shot = data.path / "frame.png", mid = data.path / "mid.json", last = data.path / "last.json";
+    const fs::path script = WriteScript(data.path, "# first start\n"
+                                                   "wait-scene LoadScene 5\n"
+                                                   "wait 0.5\n"
+                                                   "wait-gone ShopPopup\n"
+                                                   "move 0.5 -0.5 0.25\n"
+                                                   "key Space 0.1\n"
+                                                   "seed 11\n"
+                                                   "shot " + shot.string() + "\n"
+                                                   "dump " + mid.string() + "\n"
+                                                   "dump -\n"
+                                                   "wait 0.25\n"
+                                                   "quit\n"
+                                                   "wait 1000\n");
+    const GameRun run = RunGame(data.path, {"--script", script.string(), "--dump-state", last.string()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err.find("[error]"), std::string::npos) << run.Err;
+
+    // Standard output carries the one "dump -" line and nothing else.
+    const std::vector<std::string> out = Lines(run.Out);
+    ASSERT_EQ(out.size(), 1u) << run.Out;
+    const Json line = Json::parse(out[0]);
+    EXPECT_EQ(line["frame"], 10 + 5 + 2) << "0.5 s, then the stick's 0.25 s and the key's 0.1 s, on 0.05 s frames";
+    EXPECT_EQ(line["scene"], "LoadScene");
+    EXPECT_EQ(line["records"]["FREE_INITIALIZED"], true);
+    EXPECT_EQ(line["records"].size(), 12u);
+    EXPECT_EQ(Json::parse(ReadText(mid)), line) << "the file and the line dump the same moment";
+    EXPECT_EQ(Json::parse(ReadText(last))["frame"], 17 + 5) << "--dump-state at the exit, after the last wait";
+
+    const std::string png = ReadText(shot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1280) << "a frame of the hidden window";
+    EXPECT_EQ(be32(20), 720);
+}
+
+TEST(PlayDriver, LockstepThroughPipesHoldsTheGameAndRepeatsForTheSameSeed) {
+    TempFolder first, second;
+    int firstExit = -1, secondExit = -1;
+    const std::vector<std::string> a = PlayLockstep(first.path, firstExit);
+    const std::vector<std::string> b = PlayLockstep(second.path, secondExit);
+    EXPECT_EQ(firstExit, 0) << ReadText(first.path / "stderr.txt");
+    EXPECT_EQ(secondExit, 0);
+    ASSERT_EQ(a.size(), 5u);
+    std::vector<int> frames;
+    for (const std::string& line : a) {
+        const Json dump = Json::parse(line, nullptr, false);
+        ASSERT_TRUE(dump.is_object()) << line;
+        frames.push_back(dump["frame"]);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{0, 0, 10, 20, 25})) << "no frame runs between commands";
+    EXPECT_EQ(a, b) << "the same seed, frame time and clock give the same dumps";
+}
+
+TEST(PlayDriver, ScriptErrorsEndTheRunWithTheirExitCodeAndLine) {
+    struct Case {
+        std::string Script;    // "-" lines go to standard input
+        int ExitCode;
+        std::string Message;
+        bool GameRan;
+    };
+    const std::vector<Case> cases = {
+        {"wait 1\nfly 2\n", 2, "script.txt line 2: unknown command \"fly\"", false},
+        {"wait 1\nwait-scene\n", 2, "line 2: wait-scene needs 1 argument, got 0", false},
+        {"-wait 0.1\ndump -\nnope\n", 2, "Error: script line 3: unknown command \"nope\"", true},
+        {"wait 0.1\ntap \"Play\"\n", 3, "Error: script line 2 (tap \"Play\"): no element shows the text \"Play\"", true},
+        {"drag Canvas/Stick 0 10 1\n", 3, "script line 1 (drag Canvas/Stick 0 10 1): no object has the path Canvas/Stick", true},
+        {"wait-popup ShopPopup 0.5\n", 3, "script line 1 (wait-popup ShopPopup 0.5): timed out after 0.5 s", true},
+        {"wait 0.2\nwait-scene HomeScene 1\n", 3, "timed out after 1 s: the active scene is LoadScene", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Script);
+        TempFolder data;
+        const fs::path final = data.path / "final.json";
+        const bool piped = c.Script.starts_with('-');
+        const fs::path script = WriteScript(data.path, c.Script);
+        const GameRun run = RunGame(data.path, {"--script", piped ? "-" : script.string(), "--dump-state", final.string()},
+                                piped ? c.Script.substr(1) : "");
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Err.find("Starting:") != std::string::npos, c.GameRan) << "a bad script file stops before the game starts";
+        EXPECT_EQ(fs::exists(final), c.GameRan) << "the state dump is written whenever the game ran";
+    }
+    TempFolder data;
+    const GameRun missing = RunGame(data.path, {"--script", (data.path / "none.txt").string()});
+    EXPECT_EQ(missing.ExitCode, 2);
+    EXPECT_NE(missing.Err.find("can't read the script"), std::string::npos);
+}
+
+}  // namespace
