@@ -51,10 +51,11 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The game's flags for a repeatable headless run in `data`.
+// The game's flags for a repeatable run in `data`, headless unless the extra flags say "--window".
 std::vector<std::string> GameArguments(const fs::path& data, std::vector<std::string> extra) {
-    std::vector<std::string> args = {GAME_BINARY, "--headless", "--fixed-dt", "0.05", "--seed", "3",
+    std::vector<std::string> args = {GAME_BINARY, "--fixed-dt", "0.05", "--seed", "3",
                                      "--clock", "2025-03-01T09:30:00", "--data-dir", data.string()};
+    if (std::erase(extra, "--window") == 0) args.push_back("--headless");
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
@@ -216,6 +217,27 @@ TEST(PlayDriver, AScriptDrivesTheRealProgramThroughItsCommands) {
     };
     EXPECT_EQ(be32(16), 1280) << "a frame of the hidden window";
     EXPECT_EQ(be32(20), 720);
+}
+
+// SDL's offscreen driver gives the run a window of its own, so it goes the windowed road.
+TEST(PlayDriver, InAWindowTheScriptRunsAndThenTheGameGoesOnForThePlayer) {
+    TempFolder data;
+    const fs::path shot = data.path / "window.png";
+    const fs::path script = WriteScript(data.path, "wait 0.2\nshot " + shot.string() + "\ndump -\n");
+    const GameRun run = RunGame(data.path, {"--window", "--frames", "40", "--script", script.string()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Err.find("Script finished; the game goes on"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("Stopped after 40 frames"), std::string::npos) << "the frame limit ended it, not the script";
+    ASSERT_EQ(Lines(run.Out).size(), 1u) << run.Out;
+    EXPECT_EQ(Json::parse(Lines(run.Out)[0])["frame"], 4);
+    EXPECT_TRUE(fs::exists(shot));
+
+    // Standard input is read as it comes, without holding the window still.
+    TempFolder piped;
+    const GameRun fromInput = RunGame(piped.path, {"--window", "--frames", "40", "--script", "-"}, "wait 0.1\ndump -\nquit\n");
+    ASSERT_EQ(fromInput.ExitCode, 0) << fromInput.Err;
+    EXPECT_EQ(Json::parse(Lines(fromInput.Out).at(0))["frame"], 2);
+    EXPECT_NE(fromInput.Err.find("Stopped after 2 frames"), std::string::npos) << fromInput.Err;
 }
 
 TEST(PlayDriver, LockstepThroughPipesHoldsTheGameAndRepeatsForTheSameSeed) {
