@@ -29,7 +29,7 @@ std::unique_ptr<DriverSession> DriverSession::Prepare(const engine::ProgramOptio
     session->scriptPath = options.Script;
     session->dumpPath = options.DumpState;
     if (options.Script == "-") {
-        session->mayTakeShots = true;   // the lines are not known yet
+        session->mayTakeShots = true;  // the lines are not known yet
     } else if (!options.Script.empty()) {
         std::string text;
         if (!ReadScript(options.Script, text)) {
@@ -70,8 +70,10 @@ void DriverSession::TakeOverStandardOutput() {
 void DriverSession::Start(bool windowed) {
     if (!HasScript()) return;
     std::unique_ptr<engine::DriverCommandSource> source;
-    if (scriptPath == "-") source = std::make_unique<engine::LineStreamSource>(STDIN_FILENO, /*blocking=*/!windowed);
-    else source = std::make_unique<engine::ScriptCommandSource>(std::move(commands));
+    if (scriptPath == "-")
+        source = std::make_unique<engine::LineStreamSource>(STDIN_FILENO, /*blocking=*/!windowed);
+    else
+        source = std::make_unique<engine::ScriptCommandSource>(std::move(commands));
     engine::ScriptRunnerOptions options;
     options.EndRunWithScript = !windowed;
     options.DumpStream = protocol != nullptr ? protocol : stdout;

@@ -38,7 +38,7 @@ private:
     std::string dumpPath;
     std::vector<engine::DriverCommand> commands;
     bool mayTakeShots = false;
-    std::FILE* protocol = nullptr;    // the real standard output, while a script runs
+    std::FILE* protocol = nullptr;  // the real standard output, while a script runs
     std::unique_ptr<engine::ScriptRunner> runner;
 };
 

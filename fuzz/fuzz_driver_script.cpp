@@ -20,16 +20,16 @@ void CheckCommand(const engine::DriverCommand& c, int lines) {
     Require(c.Line >= 1 && c.Line <= lines);
     Require(std::isfinite(c.Seconds) && c.Seconds >= 0.0);
     switch (c.Kind) {
-    case Kind::Tap:
-    case Kind::Drag: Require(!c.Target.Value.empty()); break;
-    case Kind::Move: Require(std::fabs(c.X) <= 1.0f && std::fabs(c.Y) <= 1.0f); break;
-    case Kind::Key: Require(c.KeyScancode > 0 && c.KeyCode != 0 && !c.Name.empty()); break;
-    case Kind::WaitScene:
-    case Kind::WaitPopup:
-    case Kind::WaitGone:
-    case Kind::Dump: Require(!c.Name.empty()); break;
-    case Kind::Shot: Require(!c.Name.empty() && c.Name != "-"); break;
-    default: break;
+        case Kind::Tap:
+        case Kind::Drag: Require(!c.Target.Value.empty()); break;
+        case Kind::Move: Require(std::fabs(c.X) <= 1.0f && std::fabs(c.Y) <= 1.0f); break;
+        case Kind::Key: Require(c.KeyScancode > 0 && c.KeyCode != 0 && !c.Name.empty()); break;
+        case Kind::WaitScene:
+        case Kind::WaitPopup:
+        case Kind::WaitGone:
+        case Kind::Dump: Require(!c.Name.empty()); break;
+        case Kind::Shot: Require(!c.Name.empty() && c.Name != "-"); break;
+        default: break;
     }
     if (c.Kind == Kind::Drag) Require(std::isfinite(c.X) && std::isfinite(c.Y));
 }

@@ -113,9 +113,11 @@ Assessment Assess(GameObject& object) {
     if (!screen.Contains(centre)) return fail(fmt::format("has its centre {} off screen", PointText(centre)));
 
     const std::vector<GameObject*> hits = EventSystem::RaycastAll(centre);
-    if (hits.empty()) return fail(fmt::format("takes no press at its centre {}: nothing there is hit", PointText(centre)));
+    if (hits.empty())
+        return fail(fmt::format("takes no press at its centre {}: nothing there is hit", PointText(centre)));
     if (ElementAbove(hits.front()) != &object)
-        return fail(fmt::format("is covered at its centre {} by {}", PointText(centre), CanvasElements::GetPath(*hits.front())));
+        return fail(fmt::format("is covered at its centre {} by {}", PointText(centre),
+                                CanvasElements::GetPath(*hits.front())));
     a.Reachable = true;
     return a;
 }
@@ -152,7 +154,8 @@ std::string ExplainPath(const std::string& path) {
     GameObject* object = FindByPathOrName(path);
     if (object == nullptr) return fmt::format("no object has the path {}", path);
     const std::string full = CanvasElements::GetPath(*object);
-    if (full != path) return fmt::format("no object has the path {} (a path starts at the scene's root: {}?)", path, full);
+    if (full != path)
+        return fmt::format("no object has the path {} (a path starts at the scene's root: {}?)", path, full);
     const Assessment a = Assess(*object);
     return a.Reachable ? fmt::format("{} is not on a canvas that is drawn", path) : fmt::format("{} {}", path, a.Why);
 }
@@ -167,7 +170,8 @@ std::string ExplainText(const std::string& value) {
     for (GameObject* o = holder; o != nullptr && element == nullptr; o = ParentOf(*o))
         if (TakesPointerEvents(*o)) element = o;
     if (element == nullptr)
-        return fmt::format("the text \"{}\" is on {}, which takes no pointer events", value, CanvasElements::GetPath(*holder));
+        return fmt::format("the text \"{}\" is on {}, which takes no pointer events", value,
+                           CanvasElements::GetPath(*holder));
     const Assessment a = Assess(*element);
     const std::string path = CanvasElements::GetPath(*element);
     return a.Reachable ? fmt::format("{} (showing \"{}\") is not on a canvas that is drawn", path, value)
@@ -177,7 +181,8 @@ std::string ExplainText(const std::string& value) {
 }  // namespace
 
 Rect CanvasElement::GetWindowRect() const {
-    return {ScreenRect.X, static_cast<float>(Screen::GetHeight()) - ScreenRect.YMax(), ScreenRect.Width, ScreenRect.Height};
+    return {ScreenRect.X, static_cast<float>(Screen::GetHeight()) - ScreenRect.YMax(), ScreenRect.Width,
+            ScreenRect.Height};
 }
 
 std::string CanvasElements::GetPath(const GameObject& object) {
@@ -219,9 +224,10 @@ nlohmann::ordered_json CanvasElements::ToJson(const std::vector<CanvasElement>& 
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const CanvasElement& element : elements) {
         const Rect r = element.GetWindowRect();
-        list.push_back({{"path", element.Path},
-                        {"text", element.Text},
-                        {"rect", {{"x", round(r.X)}, {"y", round(r.Y)}, {"width", round(r.Width)}, {"height", round(r.Height)}}}});
+        list.push_back(
+            {{"path", element.Path},
+             {"text", element.Text},
+             {"rect", {{"x", round(r.X)}, {"y", round(r.Y)}, {"width", round(r.Width)}, {"height", round(r.Height)}}}});
     }
     return list;
 }

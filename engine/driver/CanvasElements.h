@@ -11,7 +11,6 @@
 #include "engine/render/Rect.h"
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,10 +21,10 @@ class GameObject;
 
 struct CanvasElement {
     Handle<GameObject> Object;
-    std::string Path;                   // object names from the scene root, joined by '/'
-    std::string Text;                   // the first text shown on it or a child ("" when none)
-    std::vector<std::string> Texts;     // every text shown on it or its children (not on child elements)
-    Rect ScreenRect;                    // screen pixels, origin bottom-left (the event system's space)
+    std::string Path;                // object names from the scene root, joined by '/'
+    std::string Text;                // the first text shown on it or a child ("" when none)
+    std::vector<std::string> Texts;  // every text shown on it or its children (not on child elements)
+    Rect ScreenRect;                 // screen pixels, origin bottom-left (the event system's space)
 
     // The rectangle in screen pixels from the top-left corner, as a shot shows it.
     Rect GetWindowRect() const;

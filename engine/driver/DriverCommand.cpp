@@ -21,12 +21,18 @@ struct KindEntry {
 };
 
 constexpr std::array<KindEntry, 12> KINDS{{
-    {"wait", DriverCommandKind::Wait},         {"wait-scene", DriverCommandKind::WaitScene},
-    {"wait-popup", DriverCommandKind::WaitPopup}, {"wait-gone", DriverCommandKind::WaitGone},
-    {"tap", DriverCommandKind::Tap},           {"drag", DriverCommandKind::Drag},
-    {"move", DriverCommandKind::Move},         {"key", DriverCommandKind::Key},
-    {"shot", DriverCommandKind::Shot},         {"dump", DriverCommandKind::Dump},
-    {"seed", DriverCommandKind::Seed},         {"quit", DriverCommandKind::Quit},
+    {"wait", DriverCommandKind::Wait},
+    {"wait-scene", DriverCommandKind::WaitScene},
+    {"wait-popup", DriverCommandKind::WaitPopup},
+    {"wait-gone", DriverCommandKind::WaitGone},
+    {"tap", DriverCommandKind::Tap},
+    {"drag", DriverCommandKind::Drag},
+    {"move", DriverCommandKind::Move},
+    {"key", DriverCommandKind::Key},
+    {"shot", DriverCommandKind::Shot},
+    {"dump", DriverCommandKind::Dump},
+    {"seed", DriverCommandKind::Seed},
+    {"quit", DriverCommandKind::Quit},
 }};
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
@@ -35,7 +41,10 @@ bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& error) {
     size_t i = 0;
     while (i < line.size()) {
-        if (IsSpace(line[i])) { ++i; continue; }
+        if (IsSpace(line[i])) {
+            ++i;
+            continue;
+        }
         Word word;
         if (line[i] != '"') {
             while (i < line.size() && !IsSpace(line[i])) word.Text += line[i++];
@@ -47,7 +56,10 @@ bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& er
         bool closed = false;
         while (i < line.size()) {
             const char c = line[i++];
-            if (c == '"') { closed = true; break; }
+            if (c == '"') {
+                closed = true;
+                break;
+            }
             if (c == '\\') {
                 if (i >= line.size() || (line[i] != '"' && line[i] != '\\')) {
                     error = "only \\\" and \\\\ may follow a backslash inside quotes";
@@ -58,8 +70,14 @@ bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& er
             }
             word.Text += c;
         }
-        if (!closed) { error = "a quote is not closed"; return false; }
-        if (i < line.size() && !IsSpace(line[i])) { error = "a closing quote must end its word"; return false; }
+        if (!closed) {
+            error = "a quote is not closed";
+            return false;
+        }
+        if (i < line.size() && !IsSpace(line[i])) {
+            error = "a closing quote must end its word";
+            return false;
+        }
         words.push_back(std::move(word));
     }
     return true;
@@ -79,20 +97,20 @@ public:
 
     bool Parse() {
         switch (out.Kind) {
-        case DriverCommandKind::Wait: return Count(1, 1) && Seconds(1, out.Seconds);
-        case DriverCommandKind::WaitScene:
-        case DriverCommandKind::WaitPopup:
-        case DriverCommandKind::WaitGone: return ParseConditionWait();
-        case DriverCommandKind::Tap: return Count(1, 1) && Target(1);
-        case DriverCommandKind::Drag:
-            return Count(4, 4) && Target(1) && Offset(2, out.X) && Offset(3, out.Y) && Seconds(4, out.Seconds);
-        case DriverCommandKind::Move:
-            return Count(3, 3) && StickAxis(1, out.X) && StickAxis(2, out.Y) && Seconds(3, out.Seconds);
-        case DriverCommandKind::Key: return Count(2, 2) && KeyName(1) && Seconds(2, out.Seconds);
-        case DriverCommandKind::Shot:
-        case DriverCommandKind::Dump: return Count(1, 1) && File(1);
-        case DriverCommandKind::Seed: return Count(1, 1) && SeedValue(1);
-        case DriverCommandKind::Quit: return Count(0, 0);
+            case DriverCommandKind::Wait: return Count(1, 1) && Seconds(1, out.Seconds);
+            case DriverCommandKind::WaitScene:
+            case DriverCommandKind::WaitPopup:
+            case DriverCommandKind::WaitGone: return ParseConditionWait();
+            case DriverCommandKind::Tap: return Count(1, 1) && Target(1);
+            case DriverCommandKind::Drag:
+                return Count(4, 4) && Target(1) && Offset(2, out.X) && Offset(3, out.Y) && Seconds(4, out.Seconds);
+            case DriverCommandKind::Move:
+                return Count(3, 3) && StickAxis(1, out.X) && StickAxis(2, out.Y) && Seconds(3, out.Seconds);
+            case DriverCommandKind::Key: return Count(2, 2) && KeyName(1) && Seconds(2, out.Seconds);
+            case DriverCommandKind::Shot:
+            case DriverCommandKind::Dump: return Count(1, 1) && File(1);
+            case DriverCommandKind::Seed: return Count(1, 1) && SeedValue(1);
+            case DriverCommandKind::Quit: return Count(0, 0);
         }
         return false;
     }
@@ -108,7 +126,8 @@ private:
     bool Count(size_t least, size_t most) {
         const size_t given = words.size() - 1;
         if (given >= least && given <= most) return true;
-        if (given > most) return Fail(fmt::format("{} takes {} argument{}, got {}", Kind(), most, most == 1 ? "" : "s", given));
+        if (given > most)
+            return Fail(fmt::format("{} takes {} argument{}, got {}", Kind(), most, most == 1 ? "" : "s", given));
         return Fail(fmt::format("{} needs {} argument{}, got {}", Kind(), least, least == 1 ? "" : "s", given));
     }
 
@@ -145,7 +164,7 @@ private:
         if (out.Kind == DriverCommandKind::Shot && words[at].Text == "-" && !words[at].Quoted)
             return Fail("shot needs a file (a picture can't go to standard output)");
         out.Name = words[at].Text;
-        if (out.Name == "-" && words[at].Quoted) out.Name = "./-";   // a quoted "-" is a file of that name
+        if (out.Name == "-" && words[at].Quoted) out.Name = "./-";  // a quoted "-" is a file of that name
         return true;
     }
 
@@ -231,12 +250,12 @@ bool DriverScript::Parse(std::string_view text, std::vector<DriverCommand>& out,
         DriverCommand command;
         std::string problem;
         switch (ParseLine(text.substr(start, end - start), lineNumber, command, problem)) {
-        case LineStatus::Command: out.push_back(std::move(command)); break;
-        case LineStatus::Blank: break;
-        case LineStatus::Error:
-            error = {lineNumber, std::move(problem)};
-            out.clear();
-            return false;
+            case LineStatus::Command: out.push_back(std::move(command)); break;
+            case LineStatus::Blank: break;
+            case LineStatus::Error:
+                error = {lineNumber, std::move(problem)};
+                out.clear();
+                return false;
         }
         start = end + 1;
     }

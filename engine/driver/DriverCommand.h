@@ -29,19 +29,19 @@ enum class DriverCommandKind { Wait, WaitScene, WaitPopup, WaitGone, Tap, Drag, 
 
 // What a tap or a drag aims at.
 struct DriverTarget {
-    bool ByText = false;     // true: the text shown; false: the object path
+    bool ByText = false;  // true: the text shown; false: the object path
     std::string Value;
 };
 
 struct DriverCommand {
     DriverCommandKind Kind = DriverCommandKind::Wait;
-    int Line = 0;            // 1-based line of the script
-    std::string Name;        // scene or popup kind, key name, file ("-" for stdout)
+    int Line = 0;      // 1-based line of the script
+    std::string Name;  // scene or popup kind, key name, file ("-" for stdout)
     DriverTarget Target;
-    double Seconds = 0.0;    // wait, drag, move, key: how long; waits on a condition: the time-out
-    float X = 0.0f;          // move: the stick; drag: the offset in pixels
+    double Seconds = 0.0;  // wait, drag, move, key: how long; waits on a condition: the time-out
+    float X = 0.0f;        // move: the stick; drag: the offset in pixels
     float Y = 0.0f;
-    int KeyScancode = 0;     // key: SDL_Scancode and SDL_Keycode of Name
+    int KeyScancode = 0;  // key: SDL_Scancode and SDL_Keycode of Name
     int KeyCode = 0;
     uint64_t Seed = 0;
 };
@@ -53,7 +53,7 @@ struct DriverScriptError {
 
 class DriverScript {
 public:
-    static constexpr double DEFAULT_TIMEOUT = 30.0;   // seconds of game time
+    static constexpr double DEFAULT_TIMEOUT = 30.0;  // seconds of game time
     static constexpr size_t MAX_LINE_LENGTH = 64 * 1024;
 
     enum class LineStatus { Command, Blank, Error };

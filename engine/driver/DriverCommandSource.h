@@ -12,10 +12,10 @@ namespace engine {
 class DriverCommandSource {
 public:
     enum class Status {
-        Command,   // `out` holds the next command
-        Pending,   // nothing has arrived yet; ask again on a later frame
-        End,       // no more commands
-        Error      // a line that is not a command: `error` holds its line and what is wrong
+        Command,  // `out` holds the next command
+        Pending,  // nothing has arrived yet; ask again on a later frame
+        End,      // no more commands
+        Error     // a line that is not a command: `error` holds its line and what is wrong
     };
     virtual ~DriverCommandSource() = default;
     virtual Status Next(DriverCommand& out, DriverScriptError& error) = 0;

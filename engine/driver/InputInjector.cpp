@@ -38,7 +38,8 @@ glm::vec2 InputInjector::RawStickFor(glm::vec2 value) {
     const float length = glm::length(value);
     if (!(length > 0.0f)) return glm::vec2(0.0f);
     const float tilt = std::min(length, 1.0f);
-    const float raw = InputDevices::STICK_DEADZONE_MIN + tilt * (InputDevices::STICK_DEADZONE_MAX - InputDevices::STICK_DEADZONE_MIN);
+    const float raw =
+        InputDevices::STICK_DEADZONE_MIN + tilt * (InputDevices::STICK_DEADZONE_MAX - InputDevices::STICK_DEADZONE_MIN);
     const glm::vec2 up = value / length * raw;
     return {up.x, -up.y};
 }
@@ -59,47 +60,49 @@ void InputInjector::Send(const SDL_Event& event) {
 void InputInjector::Deliver(const Pending& pending) {
     SDL_Event event{};
     switch (pending.What) {
-    case Kind::FingerDown:
-    case Kind::FingerMotion:
-    case Kind::FingerUp: {
-        event.type = pending.What == Kind::FingerDown ? SDL_FINGERDOWN : pending.What == Kind::FingerUp ? SDL_FINGERUP : SDL_FINGERMOTION;
-        event.tfinger.timestamp = GameMilliseconds();
-        event.tfinger.touchId = TOUCH_DEVICE;
-        event.tfinger.fingerId = FINGER;
-        // Touches come in fractions of the screen, from the top-left.
-        const glm::vec2 size(std::max(1, Screen::GetWidth()), std::max(1, Screen::GetHeight()));
-        event.tfinger.x = pending.Value.x / size.x;
-        event.tfinger.y = 1.0f - pending.Value.y / size.y;
-        event.tfinger.pressure = pending.What == Kind::FingerUp ? 0.0f : 1.0f;
-        Send(event);
-        return;
-    }
-    case Kind::KeyDown:
-    case Kind::KeyUp:
-        event.type = pending.What == Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.timestamp = GameMilliseconds();
-        event.key.state = pending.What == Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = static_cast<SDL_Scancode>(pending.Scancode);
-        event.key.keysym.sym = pending.Keycode;
-        Send(event);
-        return;
-    case Kind::Stick: {
-        if (!gamepadAdded) {
-            InputSystem::GetDevices().AddGamepad(GAMEPAD);
-            gamepadAdded = true;
+        case Kind::FingerDown:
+        case Kind::FingerMotion:
+        case Kind::FingerUp: {
+            event.type = pending.What == Kind::FingerDown ? SDL_FINGERDOWN
+                         : pending.What == Kind::FingerUp ? SDL_FINGERUP
+                                                          : SDL_FINGERMOTION;
+            event.tfinger.timestamp = GameMilliseconds();
+            event.tfinger.touchId = TOUCH_DEVICE;
+            event.tfinger.fingerId = FINGER;
+            // Touches come in fractions of the screen, from the top-left.
+            const glm::vec2 size(std::max(1, Screen::GetWidth()), std::max(1, Screen::GetHeight()));
+            event.tfinger.x = pending.Value.x / size.x;
+            event.tfinger.y = 1.0f - pending.Value.y / size.y;
+            event.tfinger.pressure = pending.What == Kind::FingerUp ? 0.0f : 1.0f;
+            Send(event);
+            return;
         }
-        const glm::vec2 raw = RawStickFor(pending.Value);
-        event.type = SDL_CONTROLLERAXISMOTION;
-        event.caxis.timestamp = GameMilliseconds();
-        event.caxis.which = GAMEPAD;
-        event.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-        event.caxis.value = ToAxis(raw.x);
-        Send(event);
-        event.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
-        event.caxis.value = ToAxis(raw.y);
-        Send(event);
-        return;
-    }
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            event.type = pending.What == Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.timestamp = GameMilliseconds();
+            event.key.state = pending.What == Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = static_cast<SDL_Scancode>(pending.Scancode);
+            event.key.keysym.sym = pending.Keycode;
+            Send(event);
+            return;
+        case Kind::Stick: {
+            if (!gamepadAdded) {
+                InputSystem::GetDevices().AddGamepad(GAMEPAD);
+                gamepadAdded = true;
+            }
+            const glm::vec2 raw = RawStickFor(pending.Value);
+            event.type = SDL_CONTROLLERAXISMOTION;
+            event.caxis.timestamp = GameMilliseconds();
+            event.caxis.which = GAMEPAD;
+            event.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+            event.caxis.value = ToAxis(raw.x);
+            Send(event);
+            event.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+            event.caxis.value = ToAxis(raw.y);
+            Send(event);
+            return;
+        }
     }
 }
 

@@ -8,17 +8,17 @@
 // The stick is a controller of its own, added the first time it is moved and removed with the
 // injector; a value is sent so that, through the stick's dead zone, the action reads it back.
 #include <SDL2/SDL.h>
-#include <glm/glm.hpp>
 
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace engine {
 
 class InputInjector {
 public:
-    static constexpr SDL_FingerID FINGER = 9001;           // well clear of a touchscreen's own fingers
+    static constexpr SDL_FingerID FINGER = 9001;  // well clear of a touchscreen's own fingers
     static constexpr SDL_TouchID TOUCH_DEVICE = 9001;
-    static constexpr SDL_JoystickID GAMEPAD = -9001;       // SDL's instance ids are never negative
+    static constexpr SDL_JoystickID GAMEPAD = -9001;  // SDL's instance ids are never negative
 
     InputInjector() = default;
     ~InputInjector();

@@ -13,7 +13,7 @@ bool LineStreamSource::TakeLine(std::string& line) {
     const size_t end = buffer.find('\n');
     if (end == std::string::npos) {
         if (!closed || buffer.empty()) return false;
-        line = std::move(buffer);   // the last line, without its line break
+        line = std::move(buffer);  // the last line, without its line break
         buffer.clear();
         return true;
     }
@@ -45,9 +45,9 @@ DriverCommandSource::Status LineStreamSource::Next(DriverCommand& out, DriverScr
             ++lineNumber;
             std::string problem;
             switch (DriverScript::ParseLine(line, lineNumber, out, problem)) {
-            case DriverScript::LineStatus::Command: return Status::Command;
-            case DriverScript::LineStatus::Blank: break;
-            case DriverScript::LineStatus::Error: error = {lineNumber, std::move(problem)}; return Status::Error;
+                case DriverScript::LineStatus::Command: return Status::Command;
+                case DriverScript::LineStatus::Blank: break;
+                case DriverScript::LineStatus::Error: error = {lineNumber, std::move(problem)}; return Status::Error;
             }
         }
         if (closed) return Status::End;

@@ -13,7 +13,7 @@ struct Entry {
 };
 
 struct Registry {
-    std::vector<Entry> entries;   // the last one answers
+    std::vector<Entry> entries;  // the last one answers
     uint64_t nextId = 1;
 };
 
@@ -29,13 +29,14 @@ DriverRegistration LoadingWindowQuery::Register(std::function<bool()> isUp) {
     Registry& registry = GetRegistry();
     const uint64_t id = registry.nextId++;
     registry.entries.push_back({id, std::move(isUp)});
-    return DriverRegistration([id] { std::erase_if(GetRegistry().entries, [id](const Entry& e) { return e.Id == id; }); });
+    return DriverRegistration(
+        [id] { std::erase_if(GetRegistry().entries, [id](const Entry& e) { return e.Id == id; }); });
 }
 
 bool LoadingWindowQuery::IsUp() {
     const Registry& registry = GetRegistry();
     if (registry.entries.empty()) return false;
-    const std::function<bool()> query = registry.entries.back().IsUp;   // a copy: it may unregister itself
+    const std::function<bool()> query = registry.entries.back().IsUp;  // a copy: it may unregister itself
     return query();
 }
 

@@ -37,7 +37,8 @@ DriverRegistration PopupLayerRegistry::Register(std::string layerName, Probe pro
     Registry& registry = GetRegistry();
     const uint64_t id = registry.nextId++;
     registry.entries.push_back({id, std::move(layerName), std::move(probe)});
-    return DriverRegistration([id] { std::erase_if(GetRegistry().entries, [id](const Entry& e) { return e.Id == id; }); });
+    return DriverRegistration(
+        [id] { std::erase_if(GetRegistry().entries, [id](const Entry& e) { return e.Id == id; }); });
 }
 
 std::vector<PopupLayerRegistry::Layer> PopupLayerRegistry::Snapshot() {
@@ -59,10 +60,10 @@ bool PopupLayerRegistry::IsOnScreen(std::string_view kind) {
 
 const char* PopupLayerRegistry::PhaseName(PopupPhase phase) {
     switch (phase) {
-    case PopupPhase::Showing: return "showing";
-    case PopupPhase::Shown: return "shown";
-    case PopupPhase::Hiding: return "hiding";
-    case PopupPhase::Hidden: return "hidden";
+        case PopupPhase::Showing: return "showing";
+        case PopupPhase::Shown: return "shown";
+        case PopupPhase::Hiding: return "hiding";
+        case PopupPhase::Hidden: return "hidden";
     }
     return "hidden";
 }

@@ -6,7 +6,8 @@
 //
 //   class PopupHandler : public Component {
 //       void Awake() override {
-//           driverProbe = engine::PopupLayerRegistry::Register("TopPopupHandler", [this] { return DescribeForDriver(); });
+//           driverProbe = engine::PopupLayerRegistry::Register("TopPopupHandler", [this] { return DescribeForDriver();
+//           });
 //       }
 //       engine::DriverRegistration driverProbe;   // unregisters when the layer dies
 //   };
@@ -25,13 +26,13 @@ namespace engine {
 enum class PopupPhase { Showing, Shown, Hiding, Hidden };
 
 struct PopupOnLayer {
-    std::string Kind;                       // the popup kind's name
-    PopupPhase Phase = PopupPhase::Shown;   // Showing and Hiding: its animation is running
+    std::string Kind;                      // the popup kind's name
+    PopupPhase Phase = PopupPhase::Shown;  // Showing and Hiding: its animation is running
 };
 
 struct PopupLayerState {
-    std::vector<PopupOnLayer> Popups;       // on the layer now: the current one, and any shown beside it
-    std::vector<std::string> Queued;        // kinds set aside to be shown again, the next one first
+    std::vector<PopupOnLayer> Popups;  // on the layer now: the current one, and any shown beside it
+    std::vector<std::string> Queued;   // kinds set aside to be shown again, the next one first
 };
 
 class PopupLayerRegistry {

@@ -31,17 +31,17 @@ std::string Describe(const DriverCommand& c) {
     const std::string kind = DriverScript::KindName(c.Kind);
     const std::string target = c.Target.ByText ? Quote(c.Target.Value) : c.Target.Value;
     switch (c.Kind) {
-    case DriverCommandKind::Wait: return fmt::format("{} {}", kind, c.Seconds);
-    case DriverCommandKind::WaitScene:
-    case DriverCommandKind::WaitPopup:
-    case DriverCommandKind::WaitGone: return fmt::format("{} {} {}", kind, c.Name, c.Seconds);
-    case DriverCommandKind::Tap: return kind + " " + target;
-    case DriverCommandKind::Drag: return fmt::format("{} {} {} {} {}", kind, target, c.X, c.Y, c.Seconds);
-    case DriverCommandKind::Move: return fmt::format("{} {} {} {}", kind, c.X, c.Y, c.Seconds);
-    case DriverCommandKind::Key: return fmt::format("{} {} {}", kind, Quote(c.Name), c.Seconds);
-    case DriverCommandKind::Seed: return fmt::format("{} {}", kind, c.Seed);
-    case DriverCommandKind::Quit: return kind;
-    default: return kind + " " + c.Name;
+        case DriverCommandKind::Wait: return fmt::format("{} {}", kind, c.Seconds);
+        case DriverCommandKind::WaitScene:
+        case DriverCommandKind::WaitPopup:
+        case DriverCommandKind::WaitGone: return fmt::format("{} {} {}", kind, c.Name, c.Seconds);
+        case DriverCommandKind::Tap: return kind + " " + target;
+        case DriverCommandKind::Drag: return fmt::format("{} {} {} {} {}", kind, target, c.X, c.Y, c.Seconds);
+        case DriverCommandKind::Move: return fmt::format("{} {} {} {}", kind, c.X, c.Y, c.Seconds);
+        case DriverCommandKind::Key: return fmt::format("{} {} {}", kind, Quote(c.Name), c.Seconds);
+        case DriverCommandKind::Seed: return fmt::format("{} {}", kind, c.Seed);
+        case DriverCommandKind::Quit: return kind;
+        default: return kind + " " + c.Name;
     }
 }
 
@@ -92,8 +92,7 @@ void ScriptRunner::BetweenFrames(double frameSeconds) {
         }
         active.reset();
     }
-    while (!finished && !Application::IsQuitting() && StartNext()) {
-    }
+    while (!finished && !Application::IsQuitting() && StartNext()) {}
 }
 
 // Starts the next command; true when it was done at once and the one after may start too.
@@ -101,21 +100,21 @@ bool ScriptRunner::StartNext() {
     DriverCommand command;
     DriverScriptError error;
     switch (source->Next(command, error)) {
-    case DriverCommandSource::Status::Pending: return false;
-    case DriverCommandSource::Status::End: Finish(); return false;
-    case DriverCommandSource::Status::Error:
-        Debug::LogErrorFormat("Error: script line {}: {}", error.Line, error.Message);
-        finished = failed = true;
-        Application::Quit(EXIT_BAD_SCRIPT);
-        return false;
-    case DriverCommandSource::Status::Command: break;
+        case DriverCommandSource::Status::Pending: return false;
+        case DriverCommandSource::Status::End: Finish(); return false;
+        case DriverCommandSource::Status::Error:
+            Debug::LogErrorFormat("Error: script line {}: {}", error.Line, error.Message);
+            finished = failed = true;
+            Application::Quit(EXIT_BAD_SCRIPT);
+            return false;
+        case DriverCommandSource::Status::Command: break;
     }
     Debug::LogFormat("Script line {}: {}", command.Line, Describe(command));
     active = Active{std::move(command)};
     switch (Start(*active)) {
-    case Progress::Running: return false;
-    case Progress::Failed: GiveUp(); return false;
-    case Progress::Done: active.reset(); return true;
+        case Progress::Running: return false;
+        case Progress::Failed: GiveUp(); return false;
+        case Progress::Done: active.reset(); return true;
     }
     return false;
 }
@@ -123,44 +122,40 @@ bool ScriptRunner::StartNext() {
 ScriptRunner::Progress ScriptRunner::Start(Active& a) {
     const DriverCommand& c = a.Command;
     switch (c.Kind) {
-    case DriverCommandKind::Wait: return Reached(0.0, c.Seconds) ? Progress::Done : Progress::Running;
-    case DriverCommandKind::WaitScene:
-    case DriverCommandKind::WaitPopup:
-    case DriverCommandKind::WaitGone: return CheckCondition(a, Reached(0.0, c.Seconds));
-    case DriverCommandKind::Tap:
-    case DriverCommandKind::Drag: return StartPointer(a);
-    case DriverCommandKind::Move:
-        injector.SetStick({c.X, c.Y});
-        return Advance(a);
-    case DriverCommandKind::Key:
-        injector.SetKey(c.KeyScancode, c.KeyCode, true);
-        return Advance(a);
-    default: return StartInstant(a);
+        case DriverCommandKind::Wait: return Reached(0.0, c.Seconds) ? Progress::Done : Progress::Running;
+        case DriverCommandKind::WaitScene:
+        case DriverCommandKind::WaitPopup:
+        case DriverCommandKind::WaitGone: return CheckCondition(a, Reached(0.0, c.Seconds));
+        case DriverCommandKind::Tap:
+        case DriverCommandKind::Drag: return StartPointer(a);
+        case DriverCommandKind::Move: injector.SetStick({c.X, c.Y}); return Advance(a);
+        case DriverCommandKind::Key: injector.SetKey(c.KeyScancode, c.KeyCode, true); return Advance(a);
+        default: return StartInstant(a);
     }
 }
 
 ScriptRunner::Progress ScriptRunner::Advance(Active& a) {
     const DriverCommand& c = a.Command;
     switch (c.Kind) {
-    case DriverCommandKind::Wait: return Reached(a.Elapsed, c.Seconds) ? Progress::Done : Progress::Running;
-    case DriverCommandKind::WaitScene:
-    case DriverCommandKind::WaitPopup:
-    case DriverCommandKind::WaitGone: return CheckCondition(a, Reached(a.Elapsed, c.Seconds));
-    case DriverCommandKind::Tap:
-        if (a.Stage == 1) return Progress::Done;
-        injector.Release(a.From);
-        a.Stage = 1;
-        return Progress::Running;
-    case DriverCommandKind::Drag: return AdvanceDrag(a);
-    case DriverCommandKind::Move:
-        if (!Reached(a.Elapsed, c.Seconds)) return Progress::Running;
-        injector.SetStick(glm::vec2(0.0f));
-        return Progress::Done;
-    case DriverCommandKind::Key:
-        if (!Reached(a.Elapsed, c.Seconds)) return Progress::Running;
-        injector.SetKey(c.KeyScancode, c.KeyCode, false);
-        return Progress::Done;
-    default: return Progress::Done;
+        case DriverCommandKind::Wait: return Reached(a.Elapsed, c.Seconds) ? Progress::Done : Progress::Running;
+        case DriverCommandKind::WaitScene:
+        case DriverCommandKind::WaitPopup:
+        case DriverCommandKind::WaitGone: return CheckCondition(a, Reached(a.Elapsed, c.Seconds));
+        case DriverCommandKind::Tap:
+            if (a.Stage == 1) return Progress::Done;
+            injector.Release(a.From);
+            a.Stage = 1;
+            return Progress::Running;
+        case DriverCommandKind::Drag: return AdvanceDrag(a);
+        case DriverCommandKind::Move:
+            if (!Reached(a.Elapsed, c.Seconds)) return Progress::Running;
+            injector.SetStick(glm::vec2(0.0f));
+            return Progress::Done;
+        case DriverCommandKind::Key:
+            if (!Reached(a.Elapsed, c.Seconds)) return Progress::Running;
+            injector.SetKey(c.KeyScancode, c.KeyCode, false);
+            return Progress::Done;
+        default: return Progress::Done;
     }
 }
 
@@ -192,23 +187,21 @@ ScriptRunner::Progress ScriptRunner::AdvanceDrag(Active& a) {
 ScriptRunner::Progress ScriptRunner::StartInstant(Active& a) {
     const DriverCommand& c = a.Command;
     switch (c.Kind) {
-    case DriverCommandKind::Shot:
-        if (!RenderSystem::IsRunning()) return Fail("nothing is drawn in this run (no window and no GL context)");
-        return Screenshot::SaveLastFrame(c.Name) ? Progress::Done : Fail("the picture can't be taken");
-    case DriverCommandKind::Dump: {
-        std::string error;
-        const bool written = c.Name == "-" ? StateDump::TryWriteLine(options.DumpStream, error)
-                                           : StateDump::TryWriteFile(c.Name, error);
-        return written ? Progress::Done : Fail(error);
-    }
-    case DriverCommandKind::Seed:
-        Random::InitState(c.Seed);
-        return Progress::Done;
-    case DriverCommandKind::Quit:
-        finished = true;
-        Application::Quit(0);
-        return Progress::Done;
-    default: return Progress::Done;
+        case DriverCommandKind::Shot:
+            if (!RenderSystem::IsRunning()) return Fail("nothing is drawn in this run (no window and no GL context)");
+            return Screenshot::SaveLastFrame(c.Name) ? Progress::Done : Fail("the picture can't be taken");
+        case DriverCommandKind::Dump: {
+            std::string error;
+            const bool written = c.Name == "-" ? StateDump::TryWriteLine(options.DumpStream, error)
+                                               : StateDump::TryWriteFile(c.Name, error);
+            return written ? Progress::Done : Fail(error);
+        }
+        case DriverCommandKind::Seed: Random::InitState(c.Seed); return Progress::Done;
+        case DriverCommandKind::Quit:
+            finished = true;
+            Application::Quit(0);
+            return Progress::Done;
+        default: return Progress::Done;
     }
 }
 
@@ -216,10 +209,10 @@ ScriptRunner::Progress ScriptRunner::CheckCondition(Active& a, bool timeIsUp) {
     const DriverCommand& c = a.Command;
     bool holds = false;
     switch (c.Kind) {
-    case DriverCommandKind::WaitScene: holds = SceneReady(c.Name); break;
-    case DriverCommandKind::WaitPopup: holds = PopupLayerRegistry::IsShown(c.Name); break;
-    case DriverCommandKind::WaitGone: holds = !PopupLayerRegistry::IsOnScreen(c.Name); break;
-    default: break;
+        case DriverCommandKind::WaitScene: holds = SceneReady(c.Name); break;
+        case DriverCommandKind::WaitPopup: holds = PopupLayerRegistry::IsShown(c.Name); break;
+        case DriverCommandKind::WaitGone: holds = !PopupLayerRegistry::IsOnScreen(c.Name); break;
+        default: break;
     }
     if (holds) return Progress::Done;
     if (timeIsUp) return Fail(DescribeTimeOut(c));
@@ -229,13 +222,13 @@ ScriptRunner::Progress ScriptRunner::CheckCondition(Active& a, bool timeIsUp) {
 std::string ScriptRunner::DescribeTimeOut(const DriverCommand& c) const {
     const std::string after = fmt::format("timed out after {} s", c.Seconds);
     switch (c.Kind) {
-    case DriverCommandKind::WaitScene: {
-        const Scene* scene = SceneManager::GetActiveScene();
-        return fmt::format("{}: the active scene is {}{}", after, scene != nullptr ? scene->GetName() : "none",
-                           LoadingWindowQuery::IsUp() ? " and the loading window is up" : "");
-    }
-    case DriverCommandKind::WaitPopup: return fmt::format("{}: popups on screen: {}", after, PopupsOnScreen());
-    default: return fmt::format("{}: {} is still on screen", after, c.Name);
+        case DriverCommandKind::WaitScene: {
+            const Scene* scene = SceneManager::GetActiveScene();
+            return fmt::format("{}: the active scene is {}{}", after, scene != nullptr ? scene->GetName() : "none",
+                               LoadingWindowQuery::IsUp() ? " and the loading window is up" : "");
+        }
+        case DriverCommandKind::WaitPopup: return fmt::format("{}: popups on screen: {}", after, PopupsOnScreen());
+        default: return fmt::format("{}: {} is still on screen", after, c.Name);
     }
 }
 

@@ -19,9 +19,8 @@
 #include "engine/driver/DriverCommandSource.h"
 #include "engine/driver/InputInjector.h"
 
-#include <glm/glm.hpp>
-
 #include <cstdio>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,16 +28,16 @@
 namespace engine {
 
 struct ScriptRunnerOptions {
-    bool EndRunWithScript = true;        // false: a windowed run goes on for the player
-    std::FILE* DumpStream = stdout;      // where "dump -" writes its line
+    bool EndRunWithScript = true;    // false: a windowed run goes on for the player
+    std::FILE* DumpStream = stdout;  // where "dump -" writes its line
 };
 
 class ScriptRunner {
 public:
     static constexpr int EXIT_BAD_SCRIPT = 2;
     static constexpr int EXIT_COMMAND_FAILED = 3;
-    static constexpr int INPUT_HOOK_ORDER = 100;           // PollEvents: after the window's pump
-    static constexpr int BETWEEN_FRAMES_HOOK_ORDER = 1'000'000;   // Render: after the frame is drawn
+    static constexpr int INPUT_HOOK_ORDER = 100;                 // PollEvents: after the window's pump
+    static constexpr int BETWEEN_FRAMES_HOOK_ORDER = 1'000'000;  // Render: after the frame is drawn
 
     explicit ScriptRunner(std::unique_ptr<DriverCommandSource> source, ScriptRunnerOptions options = {});
     ~ScriptRunner();
@@ -55,9 +54,9 @@ private:
     enum class Progress { Running, Done, Failed };
     struct Active {
         DriverCommand Command;
-        double Elapsed = 0.0;            // game seconds since the command started
-        int Stage = 0;                   // tap and drag: 0 pressed, 1 released
-        glm::vec2 From{0.0f};            // pointer commands: screen pixels
+        double Elapsed = 0.0;  // game seconds since the command started
+        int Stage = 0;         // tap and drag: 0 pressed, 1 released
+        glm::vec2 From{0.0f};  // pointer commands: screen pixels
         glm::vec2 To{0.0f};
     };
 
@@ -71,7 +70,7 @@ private:
     Progress CheckCondition(Active& active, bool timeIsUp);
     std::string DescribeTimeOut(const DriverCommand& command) const;
 
-    Progress Fail(std::string reason);   // records why the active command can't go on
+    Progress Fail(std::string reason);  // records why the active command can't go on
     void GiveUp();
     void Finish();
 
@@ -79,7 +78,7 @@ private:
     ScriptRunnerOptions options;
     InputInjector injector;
     std::optional<Active> active;
-    std::string failure;                 // the reason the active command gave up
+    std::string failure;  // the reason the active command gave up
     bool finished = false;
     bool failed = false;
     int inputHook = 0;

@@ -76,7 +76,8 @@ DriverRegistration StateDump::AddSection(std::string name, SectionWriter writer)
     std::erase_if(registry.sections, [&name](const Section& s) { return s.Name == name; });
     const uint64_t id = registry.nextId++;
     registry.sections.push_back({id, std::move(name), std::move(writer)});
-    return DriverRegistration([id] { std::erase_if(GetRegistry().sections, [id](const Section& s) { return s.Id == id; }); });
+    return DriverRegistration(
+        [id] { std::erase_if(GetRegistry().sections, [id](const Section& s) { return s.Id == id; }); });
 }
 
 std::vector<std::string> StateDump::GetSectionNames() {

@@ -21,10 +21,9 @@
 // members is refused (logged); adding a name already added replaces the earlier writer.
 #include "engine/driver/DriverRegistration.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

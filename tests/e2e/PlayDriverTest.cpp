@@ -1,9 +1,9 @@
 // The play driver on the real program: a script through its commands, the lockstep mode driven
 // through pipes, and the exit codes and lines of scripts that go wrong.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "SourcePaths.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-#include "SourcePaths.h"
 
 extern char** environ;
 
@@ -31,7 +31,10 @@ struct TempFolder {
         char pattern[] = "/tmp/fruitbite-driver-XXXXXX";
         path = mkdtemp(pattern);
     }
-    ~TempFolder() { std::error_code ec; fs::remove_all(path, ec); }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
 };
 
 std::string ReadText(const fs::path& file) {
@@ -53,8 +56,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // The game's flags for a repeatable run in `data`, headless unless the extra flags say "--window".
 std::vector<std::string> GameArguments(const fs::path& data, std::vector<std::string> extra) {
-    std::vector<std::string> args = {GAME_BINARY, "--fixed-dt", "0.05", "--seed", "3",
-                                     "--clock", "2025-03-01T09:30:00", "--data-dir", data.string()};
+    std::vector<std::string> args = {GAME_BINARY, "--fixed-dt",          "0.05",       "--seed",     "3",
+                                     "--clock",   "2025-03-01T09:30:00", "--data-dir", data.string()};
     if (std::erase(extra, "--window") == 0) args.push_back("--headless");
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
@@ -95,7 +98,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
         const std::string log = (data / "stderr.txt").string();
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+            posix_spawn_file_actions_addclose(&actions, fd);
         std::vector<std::string> args = GameArguments(data, {"--script", "-"});
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
@@ -180,19 +184,24 @@ std::vector<std::string> PlayLockstep(const fs::path& data, int& exitCode) {
 TEST(PlayDriver, AScriptDrivesTheRealProgramThroughItsCommands) {
     TempFolder data;
     const fs::path shot = data.path / "frame.png", mid = data.path / "mid.json", last = data.path / "last.json";
-    const fs::path script = WriteScript(data.path, "# first start\n"
-                                                   "wait-scene LoadScene 5\n"
-                                                   "wait 0.5\n"
-                                                   "wait-gone ShopPopup\n"
-                                                   "move 0.5 -0.5 0.25\n"
-                                                   "key Space 0.1\n"
-                                                   "seed 11\n"
-                                                   "shot " + shot.string() + "\n"
-                                                   "dump " + mid.string() + "\n"
-                                                   "dump -\n"
-                                                   "wait 0.25\n"
-                                                   "quit\n"
-                                                   "wait 1000\n");
+    const fs::path script = WriteScript(data.path,
+                                        "# first start\n"
+                                        "wait-scene LoadScene 5\n"
+                                        "wait 0.5\n"
+                                        "wait-gone ShopPopup\n"
+                                        "move 0.5 -0.5 0.25\n"
+                                        "key Space 0.1\n"
+                                        "seed 11\n"
+                                        "shot " +
+                                            shot.string() +
+                                            "\n"
+                                            "dump " +
+                                            mid.string() +
+                                            "\n"
+                                            "dump -\n"
+                                            "wait 0.25\n"
+                                            "quit\n"
+                                            "wait 1000\n");
     const GameRun run = RunGame(data.path, {"--script", script.string(), "--dump-state", last.string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err.find("[error]"), std::string::npos) << run.Err;
@@ -234,7 +243,8 @@ TEST(PlayDriver, InAWindowTheScriptRunsAndThenTheGameGoesOnForThePlayer) {
 
     // Standard input is read as it comes, without holding the window still.
     TempFolder piped;
-    const GameRun fromInput = RunGame(piped.path, {"--window", "--frames", "40", "--script", "-"}, "wait 0.1\ndump -\nquit\n");
+    const GameRun fromInput =
+        RunGame(piped.path, {"--window", "--frames", "40", "--script", "-"}, "wait 0.1\ndump -\nquit\n");
     ASSERT_EQ(fromInput.ExitCode, 0) << fromInput.Err;
     EXPECT_EQ(Json::parse(Lines(fromInput.Out).at(0))["frame"], 2);
     EXPECT_NE(fromInput.Err.find("Stopped after 2 frames"), std::string::npos) << fromInput.Err;
@@ -260,7 +270,7 @@ TEST(PlayDriver, LockstepThroughPipesHoldsTheGameAndRepeatsForTheSameSeed) {
 
 TEST(PlayDriver, ScriptErrorsEndTheRunWithTheirExitCodeAndLine) {
     struct Case {
-        std::string Script;    // "-" lines go to standard input
+        std::string Script;  // "-" lines go to standard input
         int ExitCode;
         std::string Message;
         bool GameRan;
@@ -269,8 +279,10 @@ TEST(PlayDriver, ScriptErrorsEndTheRunWithTheirExitCodeAndLine) {
         {"wait 1\nfly 2\n", 2, "script.txt line 2: unknown command \"fly\"", false},
         {"wait 1\nwait-scene\n", 2, "line 2: wait-scene needs 1 argument, got 0", false},
         {"-wait 0.1\ndump -\nnope\n", 2, "Error: script line 3: unknown command \"nope\"", true},
-        {"wait 0.1\ntap \"Play\"\n", 3, "Error: script line 2 (tap \"Play\"): no element shows the text \"Play\"", true},
-        {"drag Canvas/Stick 0 10 1\n", 3, "script line 1 (drag Canvas/Stick 0 10 1): no object has the path Canvas/Stick", true},
+        {"wait 0.1\ntap \"Play\"\n", 3, "Error: script line 2 (tap \"Play\"): no element shows the text \"Play\"",
+         true},
+        {"drag Canvas/Stick 0 10 1\n", 3,
+         "script line 1 (drag Canvas/Stick 0 10 1): no object has the path Canvas/Stick", true},
         {"wait-popup ShopPopup 0.5\n", 3, "script line 1 (wait-popup ShopPopup 0.5): timed out after 0.5 s", true},
         {"wait 0.2\nwait-scene HomeScene 1\n", 3, "timed out after 1 s: the active scene is LoadScene", true},
     };
@@ -280,11 +292,13 @@ TEST(PlayDriver, ScriptErrorsEndTheRunWithTheirExitCodeAndLine) {
         const fs::path final = data.path / "final.json";
         const bool piped = c.Script.starts_with('-');
         const fs::path script = WriteScript(data.path, c.Script);
-        const GameRun run = RunGame(data.path, {"--script", piped ? "-" : script.string(), "--dump-state", final.string()},
-                                piped ? c.Script.substr(1) : "");
+        const GameRun run =
+            RunGame(data.path, {"--script", piped ? "-" : script.string(), "--dump-state", final.string()},
+                    piped ? c.Script.substr(1) : "");
         EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
-        EXPECT_EQ(run.Err.find("Starting:") != std::string::npos, c.GameRan) << "a bad script file stops before the game starts";
+        EXPECT_EQ(run.Err.find("Starting:") != std::string::npos, c.GameRan)
+            << "a bad script file stops before the game starts";
         EXPECT_EQ(fs::exists(final), c.GameRan) << "the state dump is written whenever the game ran";
     }
     TempFolder data;

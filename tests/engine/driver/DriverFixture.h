@@ -19,19 +19,22 @@
 #include "tests/engine/ui/UIFixture.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace engine::test {
 
 // Records the pointer events it gets, as the on-screen stick does.
-class StickProbe final : public Component, public IPointerDownHandler, public IBeginDragHandler, public IDragHandler,
+class StickProbe final : public Component,
+                         public IPointerDownHandler,
+                         public IBeginDragHandler,
+                         public IDragHandler,
                          public IPointerUpHandler {
 public:
     void OnPointerDown(PointerEventData& e) override { Note("down", e); }
@@ -101,7 +104,8 @@ protected:
         UIFixture::TearDown();
     }
 
-    GameObject& MakeButton(Transform& parent, const std::string& name, const Rect& area, const std::string& label = "") {
+    GameObject& MakeButton(Transform& parent, const std::string& name, const Rect& area,
+                           const std::string& label = "") {
         Image& image = MakeImage(parent, name, area);
         Button& button = image.GetGameObject().AddComponent<Button>();
         button.onClick.AddListener([this, name] { ++clicks[name]; });
@@ -119,7 +123,7 @@ protected:
         GameObject& panel = MakeBox(root, "Panel", {0, 0, 800, 600});
         MakeButton(panel.GetTransform(), "BtnPlay", {100, 100, 200, 80}, "<b>Play</b>");
         MakeButton(root, "BtnUnder", {400, 100, 100, 60}, "Under");
-        MakeImage(root, "Blocker", {380, 80, 200, 120});   // drawn after BtnUnder: over it
+        MakeImage(root, "Blocker", {380, 80, 200, 120});  // drawn after BtnUnder: over it
         GameObject& off = MakeBox(root, "Group", {0, 0, 800, 600});
         off.AddComponent<CanvasGroup>().interactable = false;
         MakeButton(off.GetTransform(), "BtnOff", {100, 300, 100, 60}, "Off");
@@ -178,7 +182,8 @@ protected:
         std::vector<nlohmann::ordered_json> lines;
         std::rewind(dumpStream);
         char buffer[1 << 16];
-        while (std::fgets(buffer, sizeof buffer, dumpStream) != nullptr) lines.push_back(nlohmann::ordered_json::parse(buffer));
+        while (std::fgets(buffer, sizeof buffer, dumpStream) != nullptr)
+            lines.push_back(nlohmann::ordered_json::parse(buffer));
         return lines;
     }
 

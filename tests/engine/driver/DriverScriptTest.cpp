@@ -13,7 +13,8 @@ namespace {
 DriverCommand ParseOne(std::string_view line) {
     DriverCommand command;
     std::string error;
-    EXPECT_EQ(DriverScript::ParseLine(line, 1, command, error), DriverScript::LineStatus::Command) << line << ": " << error;
+    EXPECT_EQ(DriverScript::ParseLine(line, 1, command, error), DriverScript::LineStatus::Command)
+        << line << ": " << error;
     return command;
 }
 
@@ -115,7 +116,8 @@ TEST(DriverScript, RefusesBadLinesSayingWhy) {
 TEST(DriverScript, WholeScriptSkipsCommentsAndNamesTheFirstBadLine) {
     std::vector<DriverCommand> commands;
     DriverScriptError error;
-    ASSERT_TRUE(DriverScript::Parse("# start\n\n   \nwait 1\n  # indented comment\r\ntap \"#1\"\nshot a.png", commands, error));
+    ASSERT_TRUE(
+        DriverScript::Parse("# start\n\n   \nwait 1\n  # indented comment\r\ntap \"#1\"\nshot a.png", commands, error));
     ASSERT_EQ(commands.size(), 3u);
     EXPECT_EQ(commands[0].Line, 4);
     EXPECT_EQ(commands[1].Line, 6);

@@ -20,7 +20,8 @@ std::vector<std::string> ElementPaths(const nlohmann::ordered_json& dump) {
 }
 
 int CountFrames(const std::vector<glm::vec2>& values, glm::vec2 expected) {
-    return static_cast<int>(std::count_if(values.begin(), values.end(), [&](glm::vec2 v) { return glm::length(v - expected) < 1e-3f; }));
+    return static_cast<int>(
+        std::count_if(values.begin(), values.end(), [&](glm::vec2 v) { return glm::length(v - expected) < 1e-3f; }));
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ TEST_F(ScriptRunnerTest, PlaysEveryCommandOnGameTimeThroughThePlayersInput) {
     probe->schedule = [this](int64_t frame) {
         loadingUp = frame < 4;
         layerState.Popups.clear();
-        if (frame >= 6 && frame < 50) layerState.Popups.push_back({"ShopPopup", frame < 8 ? PopupPhase::Showing : PopupPhase::Shown});
+        if (frame >= 6 && frame < 50)
+            layerState.Popups.push_back({"ShopPopup", frame < 8 ? PopupPhase::Showing : PopupPhase::Shown});
         layerState.Queued = {"LevelPlayPopup"};
     };
     loadingUp = true;
@@ -59,7 +61,8 @@ wait 100
     EXPECT_EQ(stickProbe->log, (std::vector<std::string>{"down", "begin", "drag", "up"}));
     ASSERT_FALSE(stickProbe->positions.empty());
     EXPECT_NEAR(stickProbe->positions.front().y, 475.0f, 0.01f) << "pressed at the stick's centre";
-    EXPECT_NEAR(stickProbe->positions.back().y, 575.0f, 0.5f) << "100 pixels up the screen (script offsets grow downwards)";
+    EXPECT_NEAR(stickProbe->positions.back().y, 575.0f, 0.5f)
+        << "100 pixels up the screen (script offsets grow downwards)";
     EXPECT_NEAR(stickProbe->positions.back().x, 675.0f, 0.5f);
 
     // The stick reads back through its dead zone for exactly the 0.5 s of 0.05 s frames; then the key.
@@ -77,10 +80,14 @@ wait 100
     EXPECT_EQ(first["frame"], 8) << "the popup was fully shown by the end of frame 8";
     EXPECT_EQ(first["scene"], "TestScene");
     EXPECT_EQ(first["loadingWindow"], false);
-    EXPECT_EQ(first["popups"], nlohmann::ordered_json::parse(
-        R"([{"layer": "TestLayer", "showing": [{"kind": "ShopPopup", "phase": "shown"}], "queued": ["LevelPlayPopup"]}])"));
-    EXPECT_EQ(first["elements"][0], nlohmann::ordered_json::parse(
-        R"({"path": "Canvas/Panel/BtnPlay", "text": "Play", "rect": {"x": 100.0, "y": 420.0, "width": 200.0, "height": 80.0}})"))
+    EXPECT_EQ(
+        first["popups"],
+        nlohmann::ordered_json::parse(
+            R"([{"layer": "TestLayer", "showing": [{"kind": "ShopPopup", "phase": "shown"}], "queued": ["LevelPlayPopup"]}])"));
+    EXPECT_EQ(
+        first["elements"][0],
+        nlohmann::ordered_json::parse(
+            R"({"path": "Canvas/Panel/BtnPlay", "text": "Play", "rect": {"x": 100.0, "y": 420.0, "width": 200.0, "height": 80.0}})"))
         << "rectangles from the top-left, as in a shot; rich text as shown";
     const auto& last = dumps[1];
     EXPECT_EQ(last["popups"][0]["showing"].size(), 0u);
@@ -109,7 +116,8 @@ TEST_F(ScriptRunnerTest, ACommandThatCantBeCarriedOutEndsTheRunWithExitCode3) {
         const char* Message;
     };
     const std::vector<Case> cases = {
-        {"tap Canvas/BtnUnder", "(tap Canvas/BtnUnder): Canvas/BtnUnder is covered at its centre (450, 470) by Canvas/Blocker"},
+        {"tap Canvas/BtnUnder",
+         "(tap Canvas/BtnUnder): Canvas/BtnUnder is covered at its centre (450, 470) by Canvas/Blocker"},
         {"tap \"Dimmed\"", "Canvas/BtnDimmed (showing \"Dimmed\") is covered at its centre (450, 270) by Overlay/Dim"},
         {"tap Canvas/Group/BtnOff", "Canvas/Group/BtnOff is not interactable"},
         {"tap Canvas/Through/BtnThrough", "takes no press at its centre (300, 270): nothing there is hit"},
@@ -124,7 +132,8 @@ TEST_F(ScriptRunnerTest, ACommandThatCantBeCarriedOutEndsTheRunWithExitCode3) {
         {"wait-popup RatePopup 0.2", "(wait-popup RatePopup 0.2): timed out after 0.2 s: popups on screen: none"},
         {"wait-scene HomeScene 0.1", "timed out after 0.1 s: the active scene is TestScene"},
         {"shot frame.png", "nothing is drawn in this run"},
-        {"dump /nonexistent-folder/state.json", "can't write /nonexistent-folder/state.json: No such file or directory"},
+        {"dump /nonexistent-folder/state.json",
+         "can't write /nonexistent-folder/state.json: No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Script);
@@ -134,9 +143,11 @@ TEST_F(ScriptRunnerTest, ACommandThatCantBeCarriedOutEndsTheRunWithExitCode3) {
         const std::string script = std::string("wait 0.1\n") + c.Script + "\nwait 100\n";
         EXPECT_EQ(Run(script), ScriptRunner::EXIT_COMMAND_FAILED);
         EXPECT_EQ(log.Count(LogLevel::Error, "Error: script line 2 ("), 1);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.Message)) << (log.Messages().empty() ? "" : log.Messages().back().second);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.Message))
+            << (log.Messages().empty() ? "" : log.Messages().back().second);
         EXPECT_LT(FramesRun(), 20) << "the run ends there";
-        EXPECT_TRUE(clicks.empty() || std::all_of(clicks.begin(), clicks.end(), [](const auto& e) { return e.second == 0; }));
+        EXPECT_TRUE(clicks.empty() ||
+                    std::all_of(clicks.begin(), clicks.end(), [](const auto& e) { return e.second == 0; }));
     }
 }
 
@@ -166,19 +177,19 @@ TEST_F(ScriptRunnerTest, AStreamThatHasNothingYetLeavesTheGameRunning) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     ScriptRunnerOptions options;
-    options.EndRunWithScript = false;   // windowed: nothing waits for the next line
+    options.EndRunWithScript = false;  // windowed: nothing waits for the next line
     options.DumpStream = dumpStream;
     runner = std::make_unique<ScriptRunner>(std::make_unique<LineStreamSource>(fds[0], false), options);
     runner->Begin();
     Step(5);
     EXPECT_EQ(FramesRun(), 5);
-    const std::string line = "tap Canvas/Panel/BtnPlay\ndu";   // half a line waits for the rest
+    const std::string line = "tap Canvas/Panel/BtnPlay\ndu";  // half a line waits for the rest
     ASSERT_EQ(write(fds[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
     Step(3);
     EXPECT_EQ(Clicks("BtnPlay"), 1);
     EXPECT_TRUE(DumpLines().empty());
     ASSERT_EQ(write(fds[1], "mp -", 4), 4);
-    close(fds[1]);   // the end of the stream ends the script (the last line needs no line break)
+    close(fds[1]);  // the end of the stream ends the script (the last line needs no line break)
     Step(2);
     EXPECT_EQ(DumpLines().size(), 1u);
     EXPECT_TRUE(runner->IsFinished());

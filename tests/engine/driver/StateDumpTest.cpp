@@ -1,6 +1,5 @@
-#include "engine/driver/StateDump.h"
-
 #include "engine/core/SceneManager.h"
+#include "engine/driver/StateDump.h"
 #include "tests/support/ExpectLog.h"
 #include "tests/support/TestScene.h"
 
@@ -24,8 +23,8 @@ std::vector<std::string> MemberNames(const StateDump::Json& dump) {
 TEST(StateDump, EngineMembersComeFirstThenEachSectionWhileItsRegistrationLives) {
     testing_support::TestScene scene;
     scene.StepFrames(3);
-    const std::vector<std::string> engineMembers = {"frame", "time", "unscaledTime", "timeScale", "scene",
-                                                    "sceneLoading", "loadingWindow", "popups", "elements"};
+    const std::vector<std::string> engineMembers = {
+        "frame", "time", "unscaledTime", "timeScale", "scene", "sceneLoading", "loadingWindow", "popups", "elements"};
     StateDump::Json dump = StateDump::Build();
     EXPECT_EQ(MemberNames(dump), engineMembers);
     EXPECT_EQ(dump["frame"], 3);
@@ -59,14 +58,15 @@ TEST(StateDump, RefusesTheEngineNamesAndSurvivesAFailingSection) {
         EXPECT_FALSE(refused.IsActive());
     }
     ExpectLog expect(LogLevel::Error, "the state dump's section \"broken\" failed");
-    DriverRegistration broken = StateDump::AddSection("broken", [](StateDump::Json&) { throw std::runtime_error("no map"); });
+    DriverRegistration broken =
+        StateDump::AddSection("broken", [](StateDump::Json&) { throw std::runtime_error("no map"); });
     DriverRegistration after = StateDump::AddSection("after", [](StateDump::Json& out) { out = true; });
     const StateDump::Json dump = StateDump::Build();
     EXPECT_TRUE(dump["broken"].is_null());
     EXPECT_EQ(dump["after"], true);
     EXPECT_EQ(dump["scene"], "TestScene");
     // Text a player typed may be any bytes; the dump still writes.
-    DriverRegistration bytes = StateDump::AddSection("bytes", [](StateDump::Json& out) { out = std::string("a\xff") ; });
+    DriverRegistration bytes = StateDump::AddSection("bytes", [](StateDump::Json& out) { out = std::string("a\xff"); });
     EXPECT_NE(StateDump::ToText(StateDump::Build(), -1).find("a\xEF\xBF\xBD"), std::string::npos);
 }
 

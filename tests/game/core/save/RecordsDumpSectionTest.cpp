@@ -1,15 +1,14 @@
-#include "game/core/save/RecordsDumpSection.h"
+#include "SourcePaths.h"
 
 #include "engine/core/Application.h"
 #include "engine/driver/StateDump.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/db/DBController.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/save/RecordsDumpSection.h"
 #include "tests/support/TestScene.h"
 
 #include <gtest/gtest.h>
-
-#include "SourcePaths.h"
 
 using namespace kuvo;
 using engine::PlayerPrefs;
@@ -30,12 +29,12 @@ TEST(RecordsDumpSection, ShowsTheTwelveRecordsAsTheirStoresWouldSaveThem) {
 
     scene.Add<DBController>();
     scene.StepFrames(1);
-    SaveLoadSystem::DataManager::playerDB.Coin = 1234;   // held, not saved yet
+    SaveLoadSystem::DataManager::playerDB.Coin = 1234;  // held, not saved yet
     records = RecordsDumpSection::Build();
 
-    const std::vector<std::string> keys = {"PLAYER_DB", "BOOSTER_DB", "SETTING_DB", "GAME_DB", "SHOP_DB", "ANALYTIC_DB",
-                                           "TUTORIAL_DB", "FREE_INITIALIZED", "MAP_SCROLLING", "INVENTORY",
-                                           "DAILY_REWARD", "MISSION"};
+    const std::vector<std::string> keys = {"PLAYER_DB",     "BOOSTER_DB",  "SETTING_DB",   "GAME_DB",
+                                           "SHOP_DB",       "ANALYTIC_DB", "TUTORIAL_DB",  "FREE_INITIALIZED",
+                                           "MAP_SCROLLING", "INVENTORY",   "DAILY_REWARD", "MISSION"};
     std::vector<std::string> names;
     for (const auto& item : records.items()) names.push_back(item.key());
     EXPECT_EQ(names, keys);
