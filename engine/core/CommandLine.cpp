@@ -145,7 +145,8 @@ std::string CommandLine::Usage(std::string_view programName) {
         "  --log FILE         the log file (default fruitbite.log in the data folder)\n"
         "  --script FILE      run the play driver's commands of FILE, one a line, on game time\n"
         "                     (\"-\": read them from standard input; headless, in lockstep)\n"
-        "  --dump-state FILE  write the state dump (JSON) when the program exits\n"
+        "  --dump-state FILE  write the state dump (JSON) when the program exits (\"-\": one line to\n"
+        "                     standard output)\n"
         "  --clock TIME       start the wall clock at TIME (UTC, e.g. 2025-03-01T09:30:00) and run\n"
         "                     it with game time, the time zone read as UTC: repeatable dates\n"
         "  --help             show this text\n",
