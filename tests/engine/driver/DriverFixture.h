@@ -123,7 +123,8 @@ protected:
         GameObject& panel = MakeBox(root, "Panel", {0, 0, 800, 600});
         MakeButton(panel.GetTransform(), "BtnPlay", {100, 100, 200, 80}, "<b>Play</b>");
         MakeButton(root, "BtnUnder", {400, 100, 100, 60}, "Under");
-        MakeImage(root, "Blocker", {380, 80, 200, 120});  // drawn after BtnUnder: over it
+        // A panel in a canvas group that blocks presses, drawn after BtnUnder: over it.
+        MakeImage(root, "Blocker", {380, 80, 200, 120}).GetGameObject().AddComponent<CanvasGroup>();
         GameObject& off = MakeBox(root, "Group", {0, 0, 800, 600});
         off.AddComponent<CanvasGroup>().interactable = false;
         MakeButton(off.GetTransform(), "BtnOff", {100, 300, 100, 60}, "Off");

@@ -44,6 +44,7 @@ wait-scene TestScene 1
 wait-popup ShopPopup 2
 dump -
 tap "Play"
+tap "In the hole"
 drag Canvas/Stick 0 -100 0.25
 move 0.6 -0.8 0.5
 key Space 0.25
@@ -58,6 +59,7 @@ wait 100
     EXPECT_LT(FramesRun(), 100) << "quit ends the run; the last wait never runs";
 
     EXPECT_EQ(Clicks("BtnPlay"), 1) << "the tap found the button by its shown text";
+    EXPECT_EQ(Clicks("BtnInHole"), 1) << "a tap goes through the dimming layer's cut-out";
     EXPECT_EQ(stickProbe->log, (std::vector<std::string>{"down", "begin", "drag", "up"}));
     ASSERT_FALSE(stickProbe->positions.empty());
     EXPECT_NEAR(stickProbe->positions.front().y, 475.0f, 0.01f) << "pressed at the stick's centre";
