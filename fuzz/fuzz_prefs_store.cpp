@@ -1,8 +1,11 @@
 // The preference store's database file: the input is the whole prefs.db found in the data
 // folder. Whatever the file holds, opening it must give a usable store (the file's own values,
 // or a fresh store with the old file kept aside), and that store must keep what it is given.
+// A store that can't write (a header that forbids writing) must say so: Save fails, the write
+// stays readable, and the file is left as it was.
 #include "engine/core/Debug.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "fuzz/driver/FuzzSupport.h"
 
 #include <unistd.h>
 
@@ -65,8 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     engine::PlayerPrefs::SetString("fuzz.key", "fuzz value");
     Require(engine::PlayerPrefs::GetString("fuzz.key") == "fuzz value");
-    Require(engine::PlayerPrefs::Save());
+    const bool saved = engine::PlayerPrefs::Save();
+    Require(saved == opened);
+    Require(saved == engine::PlayerPrefs::CanSave());
+    Require(saved == engine::PlayerPrefs::GetSaveProblem().empty());
+    Require(engine::PlayerPrefs::GetString("fuzz.key") == "fuzz value");
     engine::PlayerPrefs::Close();
+    // A store that could not be used as it is was neither written nor replaced.
+    if (!opened) Require(fuzz_support::ReadAll(path) == std::string_view(reinterpret_cast<const char*>(data), size));
 
     // A store that opened on the file must still hold the committed write when reopened.
     if (opened) {

@@ -3,7 +3,10 @@
 #include "engine/core/Debug.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -20,7 +23,8 @@ constexpr int APPLICATION_ID = 0x4B55564F;
 constexpr int SCHEMA_VERSION = 1;
 constexpr int BUSY_TIMEOUT_MS = 2000;
 
-enum class OpenResult { Ok, Unusable, Failed };
+enum class OpenResult { Ok, Unusable, ReadOnly, Failed };
+enum class StoreKind { Ours, Blank, Foreign };
 
 struct Statements {
     sqlite3_stmt* Get = nullptr;
@@ -30,6 +34,7 @@ struct Statements {
     sqlite3_stmt* DeleteAll = nullptr;
     sqlite3_stmt* Begin = nullptr;
     sqlite3_stmt* Commit = nullptr;
+    sqlite3_stmt* Rollback = nullptr;
 };
 
 // Everything written since the last commit, so a commit that fails (and rolls back) can be
@@ -46,8 +51,13 @@ struct Store {
     sqlite3* Db = nullptr;
     std::string Path;            // empty while in memory
     bool InTransaction = false;
+    bool WriteFailed = false;    // a write of the open transaction did not land: it can't be committed as is
+    std::string WriteError;      // why, for the save that reports it
     Statements Stmt;
     PendingWrites Pending;
+    std::string SaveProblem;     // empty while saving works
+    bool ListenerTold = false;
+    PlayerPrefs::SaveProblemListener Listener;
 
     ~Store();
 };
@@ -55,15 +65,17 @@ struct Store {
 Store store;
 
 void FinalizeStatements(Statements& s) {
-    for (sqlite3_stmt** st : {&s.Get, &s.Has, &s.Set, &s.Delete, &s.DeleteAll, &s.Begin, &s.Commit}) {
+    for (sqlite3_stmt** st : {&s.Get, &s.Has, &s.Set, &s.Delete, &s.DeleteAll, &s.Begin, &s.Commit, &s.Rollback}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
 }
 
-bool IsUnusableCode(int rc) {
+OpenResult Classify(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return OpenResult::Unusable;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM) return OpenResult::ReadOnly;
+    return OpenResult::Failed;
 }
 
 // Runs one statement that needs no parameters; the first column of its first row goes to `firstValue`.
@@ -98,7 +110,8 @@ bool PrepareAll(sqlite3* db, Statements& s) {
         && Prepare(db, "DELETE FROM prefs WHERE key = ?1", &s.Delete)
         && Prepare(db, "DELETE FROM prefs", &s.DeleteAll)
         && Prepare(db, "BEGIN IMMEDIATE", &s.Begin)
-        && Prepare(db, "COMMIT", &s.Commit);
+        && Prepare(db, "COMMIT", &s.Commit)
+        && Prepare(db, "ROLLBACK", &s.Rollback);
 }
 
 int StepOnce(sqlite3_stmt* st) {
@@ -112,6 +125,8 @@ void BindText(sqlite3_stmt* st, int index, std::string_view text) {
     sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// The caller runs it inside a transaction, so a second process never sees the table without
+// the marks that make it ours.
 int CreateSchema(sqlite3* db) {
     int rc = Exec(db, "CREATE TABLE IF NOT EXISTS prefs("
                       "key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID");
@@ -121,48 +136,93 @@ int CreateSchema(sqlite3* db) {
     return sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
 }
 
-// Opens `path` and checks that it is a sound database of ours (or a new, empty one).
-OpenResult TryOpenFile(const std::string& path, sqlite3** outDb, std::string& why) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](OpenResult result) {
-        why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close_v2(db);
-        return result;
-    };
-    if (rc != SQLITE_OK) return fail(IsUnusableCode(rc) ? OpenResult::Unusable : OpenResult::Failed);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+// Ours: our mark and a prefs table of our shape (the key its primary key, and a value).
+// Blank: a new, empty database. Anything else belongs to someone else.
+int Inspect(sqlite3* db, StoreKind& kind) {
+    std::string appId, objects, columns, ourColumns;
+    int rc = Exec(db, "PRAGMA application_id", &appId);
+    if (rc == SQLITE_OK) rc = Exec(db, "SELECT count(*) FROM sqlite_master", &objects);
+    if (rc == SQLITE_OK) rc = Exec(db, "SELECT count(*) FROM pragma_table_info('prefs')", &columns);
+    if (rc == SQLITE_OK) {
+        rc = Exec(db, "SELECT count(*) FROM pragma_table_info('prefs') "
+                      "WHERE (name = 'key' AND pk = 1) OR (name = 'value' AND pk = 0)", &ourColumns);
+    }
+    if (rc != SQLITE_OK) return rc;
+    if (appId == std::to_string(APPLICATION_ID) && columns == "2" && ourColumns == "2") kind = StoreKind::Ours;
+    else if (appId == "0" && objects == "0") kind = StoreKind::Blank;
+    else kind = StoreKind::Foreign;
+    return SQLITE_OK;
+}
 
+// Checks the open database and makes it a store when it is new. Writing the schema, or (for a
+// store of ours) rewriting the schema version and rolling back, shows that this process can write.
+OpenResult PrepareStore(sqlite3* db, std::string& why) {
     std::string check;
-    rc = Exec(db, "PRAGMA quick_check", &check);
-    if (rc != SQLITE_OK) return fail(IsUnusableCode(rc) ? OpenResult::Unusable : OpenResult::Failed);
+    int rc = Exec(db, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK) return Classify(rc);
     if (check != "ok") {
-        why = "integrity check: " + check;
-        sqlite3_close_v2(db);
+        why = "integrity check: " + Debug::Excerpt(check, 120);   // one line per damaged page otherwise
         return OpenResult::Unusable;
     }
-
-    std::string appId, objects, prefsTable;
-    rc = Exec(db, "PRAGMA application_id", &appId);
-    if (rc == SQLITE_OK) rc = Exec(db, "SELECT count(*) FROM sqlite_master", &objects);
-    if (rc == SQLITE_OK) rc = Exec(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &prefsTable);
-    if (rc != SQLITE_OK) return fail(IsUnusableCode(rc) ? OpenResult::Unusable : OpenResult::Failed);
-    const bool ours = appId == std::to_string(APPLICATION_ID) && prefsTable == "1";
-    const bool blank = appId == "0" && objects == "0";
-    if (!ours && !blank) {
+    StoreKind kind = StoreKind::Foreign;
+    if ((rc = Inspect(db, kind)) != SQLITE_OK) return Classify(rc);
+    if (kind == StoreKind::Foreign) {
         why = "not a preference store of this game";
-        sqlite3_close_v2(db);
         return OpenResult::Unusable;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        why = "the file is opened read-only";
+        return OpenResult::ReadOnly;
     }
 
     // WAL: a commit appends to the log and a kill at any point reopens at the last commit.
     // NORMAL sync is crash-safe in WAL mode; only a power cut may drop the latest commits.
-    std::string mode;
-    rc = Exec(db, "PRAGMA journal_mode = WAL", &mode);
+    rc = Exec(db, "PRAGMA journal_mode = WAL");
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous = NORMAL");
-    if (rc == SQLITE_OK && blank) rc = CreateSchema(db);
-    if (rc != SQLITE_OK) return fail(IsUnusableCode(rc) ? OpenResult::Unusable : OpenResult::Failed);
+    if (rc == SQLITE_OK) rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return Classify(rc);
+    // Another instance may have made the store since the look above.
+    rc = Inspect(db, kind);
+    if (rc == SQLITE_OK && kind == StoreKind::Foreign) {
+        Exec(db, "ROLLBACK");
+        why = "not a preference store of this game";
+        return OpenResult::Unusable;
+    }
+    if (rc == SQLITE_OK) {
+        if (kind == StoreKind::Blank) {
+            rc = CreateSchema(db);
+        } else {
+            std::string version;
+            rc = Exec(db, "PRAGMA user_version", &version);
+            if (rc == SQLITE_OK) rc = Exec(db, ("PRAGMA user_version = " + version).c_str());
+        }
+    }
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        Exec(db, "ROLLBACK");
+        return Classify(rc);
+    }
+    rc = Exec(db, kind == StoreKind::Blank ? "COMMIT" : "ROLLBACK");
+    return rc == SQLITE_OK ? OpenResult::Ok : Classify(rc);
+}
+
+// Opens `path` and checks that it is a sound, writable database of ours (or a new, empty one).
+OpenResult TryOpenFile(const std::string& path, sqlite3** outDb, std::string& why) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return Classify(rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    const OpenResult result = PrepareStore(db, why);
+    if (result != OpenResult::Ok) {
+        if (why.empty()) why = sqlite3_errmsg(db);
+        sqlite3_close_v2(db);
+        return result;
+    }
     *outDb = db;
     return OpenResult::Ok;
 }
@@ -191,6 +251,76 @@ std::string MoveAside(const std::string& path) {
     return aside;
 }
 
+// Why a file that SQLite can only read can't be written, as the system puts it when it can.
+std::string ReadOnlyReason(const std::string& path, const std::string& sqliteWhy) {
+    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return std::strerror(errno);
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (::access(folder.c_str(), W_OK) != 0) return std::string("its folder: ") + std::strerror(errno);
+    return sqliteWhy.empty() ? std::string("the file is read-only") : sqliteWhy;
+}
+
+// A URI path: the characters that URIs give a meaning to are escaped.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%') out += "%25";
+        else if (c == '?') out += "%3f";
+        else if (c == '#') out += "%23";
+        else out += c;
+    }
+    return out;
+}
+
+int CopyValues(sqlite3* from, sqlite3* into) {
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    int rc = sqlite3_prepare_v2(from, "SELECT key, value FROM prefs", -1, &read, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(into, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &write, nullptr);
+    if (rc == SQLITE_OK) rc = Exec(into, "BEGIN");
+    while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+        for (int column = 0; column < 2; ++column) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(read, column));
+            const int size = sqlite3_column_bytes(read, column);
+            sqlite3_bind_text(write, column + 1, bytes != nullptr ? bytes : "", size, SQLITE_TRANSIENT);
+        }
+        rc = StepOnce(write) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(into);
+    }
+    if (rc == SQLITE_DONE) rc = Exec(into, "COMMIT");
+    else Exec(into, "ROLLBACK");
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    return rc;
+}
+
+// Reads the values of a store this process can't write into `into`. A WAL store whose folder
+// can't be written can't even be read normally (SQLite needs its shared-memory file), so the
+// second try reads the file as it stands.
+OpenResult ReadOnlyCopy(const std::string& path, sqlite3* into, std::string& why) {
+    OpenResult result = OpenResult::Failed;
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        sqlite3* from = nullptr;
+        const std::string uri = "file:" + UriPath(path) + "?" + mode;
+        int rc = sqlite3_open_v2(uri.c_str(), &from, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::string check;
+        StoreKind kind = StoreKind::Foreign;
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(from, 1);
+            rc = Exec(from, "PRAGMA quick_check", &check);
+        }
+        if (rc == SQLITE_OK && check != "ok") rc = SQLITE_CORRUPT;
+        if (rc == SQLITE_OK) rc = Inspect(from, kind);
+        if (rc == SQLITE_OK && kind == StoreKind::Foreign) rc = SQLITE_NOTADB;
+        if (rc == SQLITE_OK && kind == StoreKind::Ours) rc = CopyValues(from, into);
+        if (rc != SQLITE_OK) why = from != nullptr ? sqlite3_errmsg(from) : sqlite3_errstr(rc);
+        sqlite3_close_v2(from);
+        if (rc == SQLITE_OK) return OpenResult::Ok;
+        result = Classify(rc);
+        if (result == OpenResult::Unusable) break;
+    }
+    return result;
+}
+
 bool Attach(sqlite3* db, std::string path) {
     Statements s;
     if (!PrepareAll(db, s)) {
@@ -203,17 +333,41 @@ bool Attach(sqlite3* db, std::string path) {
     store.Path = std::move(path);
     store.Stmt = s;
     store.InTransaction = false;
+    store.WriteFailed = false;
     return true;
 }
 
-void OpenMemory() {
+sqlite3* CreateMemoryDatabase() {
     sqlite3* db = nullptr;
     if (sqlite3_open(":memory:", &db) != SQLITE_OK || CreateSchema(db) != SQLITE_OK) {
         Debug::LogError("Error: the in-memory preference store can't be created");
         sqlite3_close_v2(db);
-        return;
+        return nullptr;
     }
-    Attach(db, {});
+    return db;
+}
+
+void OpenMemory() {
+    if (sqlite3* db = CreateMemoryDatabase()) Attach(db, {});
+}
+
+void TellListener() {
+    if (store.ListenerTold || store.SaveProblem.empty() || !store.Listener) return;
+    store.ListenerTold = true;
+    const PlayerPrefs::SaveProblemListener listener = store.Listener;   // it may replace itself
+    listener(store.SaveProblem);
+}
+
+void SetSaveProblem(std::string problem) {
+    store.SaveProblem = std::move(problem);
+    TellListener();
+}
+
+// The run goes on in memory, with `db` (already holding what could be read) or an empty store.
+void RunWithoutSaving(sqlite3* db, std::string problem) {
+    if (db != nullptr) Attach(db, {});
+    else OpenMemory();
+    SetSaveProblem(std::move(problem));
 }
 
 bool EnsureStore() {
@@ -221,38 +375,71 @@ bool EnsureStore() {
     return store.Db != nullptr;
 }
 
-void BeginIfNeeded() {
-    if (store.InTransaction) return;
-    const int rc = StepOnce(store.Stmt.Begin);
-    if (rc == SQLITE_DONE) store.InTransaction = true;
-    else Debug::LogErrorFormat("Error: the preference store can't start a write: {}", sqlite3_errmsg(store.Db));
+void NoteWriteFailure() {
+    if (!store.WriteFailed) store.WriteError = sqlite3_errmsg(store.Db);
+    store.WriteFailed = true;
 }
 
-// `value` null deletes the key.
-bool WriteValue(std::string_view key, const std::string_view* value) {
+bool BeginIfNeeded() {
+    if (store.InTransaction) return true;
+    if (StepOnce(store.Stmt.Begin) == SQLITE_DONE) {
+        store.InTransaction = true;
+        return true;
+    }
+    NoteWriteFailure();
+    return false;
+}
+
+// `value` null deletes the key. Outside a transaction nothing is written: a lone write would
+// commit on its own, apart from the rest of the frame's writes.
+void WriteValue(std::string_view key, const std::string_view* value) {
+    if (!BeginIfNeeded()) return;
     sqlite3_stmt* st = value != nullptr ? store.Stmt.Set : store.Stmt.Delete;
     BindText(st, 1, key);
     if (value != nullptr) BindText(st, 2, *value);
-    return StepOnce(st) == SQLITE_DONE;
+    if (StepOnce(st) != SQLITE_DONE) NoteWriteFailure();
 }
 
-// Writes every pending change into the open transaction (after a rolled-back commit).
+void WriteDeleteAll() {
+    if (!BeginIfNeeded()) return;
+    if (StepOnce(store.Stmt.DeleteAll) != SQLITE_DONE) NoteWriteFailure();
+}
+
+void RollbackIfOpen() {
+    if (store.InTransaction && sqlite3_get_autocommit(store.Db) == 0) StepOnce(store.Stmt.Rollback);
+    store.InTransaction = false;
+}
+
+// Writes every pending change into a fresh transaction (after a rolled-back commit or a write
+// that did not land).
 void ReplayPending() {
-    BeginIfNeeded();
-    if (store.Pending.DeleteAll) StepOnce(store.Stmt.DeleteAll);
+    RollbackIfOpen();
+    store.WriteFailed = false;
+    if (store.Pending.DeleteAll) WriteDeleteAll();
     for (const auto& [key, value] : store.Pending.Values) {
         const std::string_view text = value ? std::string_view(*value) : std::string_view();
         WriteValue(key, value ? &text : nullptr);
     }
 }
 
+// Logged and told once per problem; the writes stay pending for the next Save.
+bool SaveFailed(const std::string& why) {
+    if (store.SaveProblem.empty()) {
+        Debug::LogErrorFormat("Error: the preference store can't save: {}; progress is kept in memory and saved "
+                              "as soon as the store can write again", why);
+        SetSaveProblem("the save file " + store.Path + " can't be written (" + why + ")");
+    }
+    return false;
+}
+
 void CloseStore(bool quiet) {
     if (store.Db == nullptr) return;
     if (store.InTransaction || !store.Pending.Empty()) {
         if (quiet) {
-            if (store.InTransaction) StepOnce(store.Stmt.Commit);
-        } else {
-            PlayerPrefs::Save();
+            if (store.InTransaction && !store.WriteFailed) StepOnce(store.Stmt.Commit);
+        } else if (!PlayerPrefs::Save()) {
+            Debug::LogErrorFormat("Error: the preference store closes without saving {} of this run's writes",
+                                  store.Pending.Values.size() + (store.Pending.DeleteAll ? 1 : 0));
         }
     }
     FinalizeStatements(store.Stmt);
@@ -260,10 +447,31 @@ void CloseStore(bool quiet) {
     store.Db = nullptr;
     store.Path.clear();
     store.InTransaction = false;
+    store.WriteFailed = false;
     store.Pending.Clear();
+    store.SaveProblem.clear();
+    store.ListenerTold = false;
 }
 
 Store::~Store() { CloseStore(true); }
+
+bool OpenReadOnly(const std::string& path, std::string why) {
+    why = ReadOnlyReason(path, why);
+    sqlite3* memory = CreateMemoryDatabase();
+    std::string readWhy;
+    const OpenResult read = memory != nullptr ? ReadOnlyCopy(path, memory, readWhy) : OpenResult::Failed;
+    if (read == OpenResult::Ok) {
+        Debug::LogErrorFormat("Error: the preference store {} can't be written ({}); this run reads the saved "
+                              "progress but can't save any", path, why);
+    } else {
+        Debug::LogErrorFormat("Error: the preference store {} can't be written ({}) nor read ({}); this run keeps "
+                              "its progress in memory only", path, why, readWhy);
+        sqlite3_close_v2(memory);
+        memory = nullptr;
+    }
+    RunWithoutSaving(memory, "the save file " + path + " can't be written (" + why + ")");
+    return false;
+}
 
 }  // namespace
 
@@ -281,21 +489,23 @@ bool PlayerPrefs::Open(const std::string& path) {
         if (aside.empty()) {
             Debug::LogErrorFormat("Error: the preference store {} can't be read ({}) and can't be moved aside; "
                                   "this run keeps its progress in memory only", path, why);
-            OpenMemory();
+            RunWithoutSaving(nullptr, "the save file " + path + " can't be read nor replaced (" + why + ")");
             return false;
         }
         Debug::LogErrorFormat("Error: the preference store {} can't be read ({}); kept as {}, starting a fresh store",
                               path, why, aside);
+        why.clear();
         result = TryOpenFile(path, &db, why);
     }
+    if (result == OpenResult::ReadOnly) return OpenReadOnly(path, why);
     if (result != OpenResult::Ok) {
         Debug::LogErrorFormat("Error: the preference store {} can't be opened ({}); this run keeps its progress "
                               "in memory only", path, why);
-        OpenMemory();
+        RunWithoutSaving(nullptr, "the save file " + path + " can't be opened (" + why + ")");
         return false;
     }
     if (!Attach(db, path)) {
-        OpenMemory();
+        RunWithoutSaving(nullptr, "the save file " + path + " can't be used");
         return false;
     }
     return true;
@@ -327,7 +537,8 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
         const auto* text = static_cast<const char*>(sqlite3_column_blob(st, 0));
         result.assign(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
     } else if (rc != SQLITE_DONE) {
-        Debug::LogErrorFormat("Error: the preference store can't read \"{}\": {}", key, sqlite3_errmsg(store.Db));
+        Debug::LogErrorFormat("Error: the preference store can't read \"{}\": {}", Debug::Excerpt(key),
+                              sqlite3_errmsg(store.Db));
     }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
@@ -337,46 +548,59 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     if (!EnsureStore()) return;
     store.Pending.Values.insert_or_assign(std::string(key), std::string(value));
-    BeginIfNeeded();
-    if (!WriteValue(key, &value))
-        Debug::LogErrorFormat("Error: the preference store can't write \"{}\": {}", key, sqlite3_errmsg(store.Db));
+    WriteValue(key, &value);
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     if (!EnsureStore()) return;
     store.Pending.Values.insert_or_assign(std::string(key), std::nullopt);
-    BeginIfNeeded();
-    if (!WriteValue(key, nullptr))
-        Debug::LogErrorFormat("Error: the preference store can't delete \"{}\": {}", key, sqlite3_errmsg(store.Db));
+    WriteValue(key, nullptr);
 }
 
 void PlayerPrefs::DeleteAll() {
     if (!EnsureStore()) return;
     store.Pending.Clear();
     store.Pending.DeleteAll = true;
-    BeginIfNeeded();
-    if (StepOnce(store.Stmt.DeleteAll) != SQLITE_DONE)
-        Debug::LogErrorFormat("Error: the preference store can't be cleared: {}", sqlite3_errmsg(store.Db));
+    WriteDeleteAll();
 }
 
 bool PlayerPrefs::Save() {
     if (store.Db == nullptr) return true;
-    if (!store.InTransaction) {
-        if (store.Pending.Empty()) return true;
-        ReplayPending();   // an earlier commit failed and rolled back
+    if (store.Path.empty() && !store.SaveProblem.empty()) {
+        // Memory only, for want of a usable file: the writes land in memory, where reads see
+        // them, and stay pending, since none of them can reach the file.
+        if (store.InTransaction && StepOnce(store.Stmt.Commit) == SQLITE_DONE) store.InTransaction = false;
+        return false;
     }
-    const int rc = StepOnce(store.Stmt.Commit);
-    if (rc == SQLITE_DONE) {
-        store.InTransaction = false;
-        store.Pending.Clear();
-        return true;
+    if (!store.InTransaction && store.Pending.Empty()) return true;
+    if (store.WriteFailed || !store.InTransaction) ReplayPending();
+    if (store.WriteFailed) {
+        RollbackIfOpen();
+        return SaveFailed(store.WriteError);
     }
-    Debug::LogErrorFormat("Error: the preference store can't save: {}; it tries again at the next save",
-                          sqlite3_errmsg(store.Db));
-    if (sqlite3_get_autocommit(store.Db) != 0) store.InTransaction = false;   // rolled back
-    return false;
+    if (StepOnce(store.Stmt.Commit) != SQLITE_DONE) {
+        const std::string why = sqlite3_errmsg(store.Db);
+        if (sqlite3_get_autocommit(store.Db) != 0) store.InTransaction = false;   // rolled back
+        return SaveFailed(why);
+    }
+    store.InTransaction = false;
+    store.Pending.Clear();
+    if (!store.SaveProblem.empty()) {
+        store.SaveProblem.clear();
+        Debug::Log("The preference store saves again");
+    }
+    return true;
 }
 
 bool PlayerPrefs::HasPendingWrites() { return store.InTransaction || !store.Pending.Empty(); }
+
+bool PlayerPrefs::CanSave() { return store.SaveProblem.empty(); }
+
+const std::string& PlayerPrefs::GetSaveProblem() { return store.SaveProblem; }
+
+void PlayerPrefs::SetSaveProblemListener(SaveProblemListener listener) {
+    store.Listener = std::move(listener);
+    TellListener();
+}
 
 }  // namespace engine
