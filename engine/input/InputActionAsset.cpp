@@ -1,71 +1,18 @@
 #include "engine/input/InputActionAsset.h"
 
+#include "engine/content/ContentReader.h"
 #include "engine/core/Debug.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace engine {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// Reads the members of one JSON object, remembering the first problem met.
-class Reader {
-public:
-    Reader(const Json& object, std::string where, std::string& error) : object(object), where(std::move(where)), error(error) {}
-
-    bool IsObject() {
-        if (object.is_object()) return true;
-        Fail("is not an object");
-        return false;
-    }
-    std::string String(const char* key, bool required = false) {
-        const auto it = object.find(key);
-        if (it == object.end() || it->is_null()) {
-            if (required) Fail(fmt::format("has no \"{}\"", key));
-            return {};
-        }
-        if (!it->is_string()) {
-            Fail(fmt::format("has a \"{}\" that is not text", key));
-            return {};
-        }
-        return it->get<std::string>();
-    }
-    bool Bool(const char* key) {
-        const auto it = object.find(key);
-        if (it == object.end() || it->is_null()) return false;
-        if (!it->is_boolean()) {
-            Fail(fmt::format("has a \"{}\" that is not true or false", key));
-            return false;
-        }
-        return it->get<bool>();
-    }
-    const Json* Array(const char* key, bool required = false) {
-        const auto it = object.find(key);
-        if (it == object.end() || it->is_null()) {
-            if (required) Fail(fmt::format("has no \"{}\" list", key));
-            return nullptr;
-        }
-        if (!it->is_array()) {
-            Fail(fmt::format("has a \"{}\" that is not a list", key));
-            return nullptr;
-        }
-        return &*it;
-    }
-    void Fail(const std::string& problem) {
-        if (error.empty()) error = fmt::format("{} {}", where, problem);
-    }
-    bool Ok() const { return error.empty(); }
-
-private:
-    const Json& object;
-    std::string where;
-    std::string& error;
-};
+using Json = ContentJson;
+using Need = ContentReader::Need;
 
 bool IsKnownComposite(const std::string& kind) {
     return kind == "2DVector" || kind == "Dpad" || kind == "1DAxis";
@@ -78,7 +25,181 @@ std::optional<InputActionType> ParseActionType(const std::string& text) {
     return std::nullopt;
 }
 
+// A list the document must have: absent or null is a problem (a list of another type is
+// reported by ForEach).
+void RequireList(ContentReader& reader, const Json& object, std::string_view field) {
+    const auto found = object.find(field);
+    if (found == object.end() || found->is_null()) reader.AddProblemAt(field, "is missing");
+}
+
 }  // namespace
+
+// Reads the document into the asset. The first problem ends the reading: every element read
+// after one is skipped, so the document's error is that problem.
+class InputActionAsset::DocumentReading {
+public:
+    DocumentReading(InputActionAsset& asset, ContentReader& reader) : asset(asset), reader(reader) {}
+
+    void Read(const Json& document) {
+        asset.name = reader.ReadString(document, "name");
+        RequireList(reader, document, "maps");
+        reader.ForEach(document, "maps", [&](const Json& map) { if (Usable(map)) ReadMap(map); });
+        reader.ForEach(document, "controlSchemes", [&](const Json& scheme) { if (Usable(scheme)) ReadScheme(scheme); });
+    }
+
+    // Hands the set what it keeps of the reading, and logs what reading noticed but a set can live with.
+    void Finish() {
+        asset.ignoredDevices.assign(ignored.begin(), ignored.end());
+        if (!duplicateIds.empty()) {
+            Debug::LogWarningFormat("Input actions: {} ids are used more than once (first: {})", duplicateIds.size(),
+                                    Debug::Excerpt(duplicateIds.front()));
+        }
+        if (ignoredCount == 0) return;
+        std::string names;
+        for (const std::string& device : asset.ignoredDevices) names += (names.empty() ? "" : ", ") + Debug::Excerpt(device);
+        Debug::LogWarningFormat("Input actions: {} bindings of devices this platform can't deliver ({}) are ignored",
+                                ignoredCount, names);
+    }
+
+private:
+    // An element is read while the document has no problem, and only when it is an object.
+    bool Usable(const Json& element) {
+        if (reader.HasProblems()) return false;
+        if (element.is_object()) return true;
+        reader.AddProblemAt({}, "is not an object");
+        return false;
+    }
+
+    void NoteId(const std::string& id) {
+        if (!id.empty() && !ids.insert(id).second) duplicateIds.push_back(id);
+    }
+
+    void ReadMap(const Json& mapJson) {
+        auto map = std::make_unique<InputActionMap>();
+        map->asset = &asset;
+        reader.TakeString(mapJson, "name", map->name, Need::Required);
+        map->id = reader.ReadString(mapJson, "id");
+        RequireList(reader, mapJson, "actions");
+        if (reader.HasProblems()) return;
+        if (map->name.empty()) {
+            reader.AddProblemAt("name", "is empty");
+            return;
+        }
+        NoteId(map->id);
+        reader.ForEach(mapJson, "actions", [&](const Json& action) { if (Usable(action)) ReadAction(action, *map); });
+        reader.ForEach(mapJson, "bindings", [&](const Json& binding) { if (Usable(binding)) ReadBinding(binding, *map); });
+        if (reader.HasProblems()) return;
+        if (asset.FindActionMap(map->name) != nullptr) {
+            reader.AddProblemAt("name", "repeats the name of another map: " + Debug::Excerpt(map->name));
+            return;
+        }
+        asset.maps.push_back(std::move(map));
+    }
+
+    void ReadAction(const Json& actionJson, InputActionMap& map) {
+        auto action = std::make_unique<InputAction>();
+        action->map = &map;
+        reader.TakeString(actionJson, "name", action->name, Need::Required);
+        const std::string type = reader.ReadString(actionJson, "type");
+        action->id = reader.ReadString(actionJson, "id");
+        action->expectedControlType = reader.ReadString(actionJson, "expectedControlType");
+        action->processors = reader.ReadString(actionJson, "processors");
+        action->interactions = reader.ReadString(actionJson, "interactions");
+        action->initialStateCheck = reader.ReadBool(actionJson, "initialStateCheck", false);
+        if (reader.HasProblems()) return;
+        const std::optional<InputActionType> parsedType = ParseActionType(type);
+        if (!parsedType) {
+            reader.AddProblemAt("type", "names no action type: " + Debug::Excerpt(type));
+            return;
+        }
+        if (action->name.empty() || map.FindAction(action->name) != nullptr) {
+            reader.AddProblemAt("name", "is empty or repeats the name of another action: " + Debug::Excerpt(action->name));
+            return;
+        }
+        action->type = *parsedType;
+        NoteId(action->id);
+        map.actions.push_back(std::move(action));
+    }
+
+    void ReadBinding(const Json& bindingJson, InputActionMap& map) {
+        InputBinding binding;
+        binding.name = reader.ReadString(bindingJson, "name");
+        binding.id = reader.ReadString(bindingJson, "id");
+        reader.TakeString(bindingJson, "path", binding.path, Need::Required);
+        binding.interactions = reader.ReadString(bindingJson, "interactions");
+        binding.processors = reader.ReadString(bindingJson, "processors");
+        binding.groups = reader.ReadString(bindingJson, "groups");
+        binding.action = reader.ReadString(bindingJson, "action");
+        binding.isComposite = reader.ReadBool(bindingJson, "isComposite", false);
+        binding.isPartOfComposite = reader.ReadBool(bindingJson, "isPartOfComposite", false);
+        if (reader.HasProblems()) return;
+        NoteId(binding.id);
+        const int index = static_cast<int>(map.bindings.size());
+        if (binding.isComposite) CheckComposite(binding, map);
+        else ResolveControl(binding, map, index);
+        if (!binding.isPartOfComposite) {
+            if (InputAction* action = map.FindAction(binding.action)) {
+                action->bindingIndices.push_back(index);
+            } else {
+                Debug::LogWarningFormat("Input actions: binding \"{}\" of map \"{}\" names no action of the map (\"{}\")",
+                                        Debug::Excerpt(binding.path), Debug::Excerpt(map.name), Debug::Excerpt(binding.action));
+            }
+        }
+        map.bindings.push_back(std::move(binding));
+    }
+
+    void CheckComposite(InputBinding& binding, const InputActionMap& map) {
+        binding.Usable = IsKnownComposite(binding.path);
+        if (binding.Usable) return;
+        Debug::LogWarningFormat("Input actions: map \"{}\" has a composite of unknown kind \"{}\"; it is ignored",
+                                Debug::Excerpt(map.name), Debug::Excerpt(binding.path));
+    }
+
+    void ResolveControl(InputBinding& binding, const InputActionMap& map, int index) {
+        if (binding.isPartOfComposite) {
+            const bool follows = index > 0 && (map.bindings.back().isComposite || map.bindings.back().isPartOfComposite);
+            if (!follows) {
+                Debug::LogWarningFormat("Input actions: part \"{}\" ({}) of map \"{}\" follows no composite; it is ignored",
+                                        Debug::Excerpt(binding.name), Debug::Excerpt(binding.path), Debug::Excerpt(map.name));
+            }
+        }
+        const ControlPathResult resolved = ResolveControlPath(binding.path);
+        binding.Control = resolved.Control;
+        binding.Usable = resolved.Status == ControlPathStatus::Ok;
+        if (resolved.Status == ControlPathStatus::UnsupportedDevice) {
+            ignored.insert(resolved.Device);
+            ++ignoredCount;
+        } else if (resolved.Status == ControlPathStatus::Unknown) {
+            Debug::LogWarningFormat("Input actions: map \"{}\" binds an unknown control \"{}\"; it is ignored",
+                                    Debug::Excerpt(map.name), Debug::Excerpt(binding.path));
+        }
+    }
+
+    void ReadScheme(const Json& schemeJson) {
+        InputControlScheme scheme;
+        reader.TakeString(schemeJson, "name", scheme.name, Need::Required);
+        scheme.bindingGroup = reader.ReadString(schemeJson, "bindingGroup");
+        if (reader.HasProblems()) return;
+        if (scheme.bindingGroup.empty()) scheme.bindingGroup = scheme.name;
+        reader.ForEach(schemeJson, "devices", [&](const Json& deviceJson) {
+            if (!Usable(deviceJson)) return;
+            InputDeviceRequirement requirement;
+            reader.TakeString(deviceJson, "devicePath", requirement.devicePath, Need::Required);
+            requirement.isOptional = reader.ReadBool(deviceJson, "isOptional", false);
+            requirement.isOR = reader.ReadBool(deviceJson, "isOR", false);
+            scheme.devices.push_back(std::move(requirement));
+        });
+        if (reader.HasProblems()) return;
+        asset.controlSchemes.push_back(std::move(scheme));
+    }
+
+    InputActionAsset& asset;
+    ContentReader& reader;
+    std::set<std::string> ids;
+    std::vector<std::string> duplicateIds;
+    std::set<std::string> ignored;
+    int ignoredCount = 0;
+};
 
 // Each action leaves the input system as it goes, without raising a last cancel: its
 // receivers may be going too.
@@ -86,168 +207,16 @@ InputActionAsset::~InputActionAsset() = default;
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view json, std::string& outError) {
     outError.clear();
-    const Json document = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (document.is_discarded()) {
-        outError = "the input-actions document is not valid JSON";
+    ContentReader reader{std::string(DOCUMENT_LABEL)};
+    const std::optional<Json> document = reader.ParseObjectText(json);
+    std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
+    DocumentReading reading(*asset, reader);
+    if (document) reading.Read(*document);
+    if (reader.HasProblems()) {
+        outError = reader.GetProblems().front();
         return nullptr;
     }
-    std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
-    Reader top(document, "the input-actions document", outError);
-    if (!top.IsObject()) return nullptr;
-    asset->name = top.String("name");
-    const Json* maps = top.Array("maps", true);
-    const Json* schemes = top.Array("controlSchemes");
-    if (!top.Ok()) return nullptr;
-
-    std::set<std::string> ids;
-    std::vector<std::string> duplicateIds;
-    std::set<std::string> ignored;
-    int ignoredCount = 0;
-    const auto noteId = [&](const std::string& id) {
-        if (!id.empty() && !ids.insert(id).second) duplicateIds.push_back(id);
-    };
-
-    for (const Json& mapJson : *maps) {
-        Reader mapReader(mapJson, "an action map", outError);
-        if (!mapReader.IsObject()) return nullptr;
-        auto map = std::make_unique<InputActionMap>();
-        map->asset = asset.get();
-        map->name = mapReader.String("name", true);
-        map->id = mapReader.String("id");
-        const Json* actions = mapReader.Array("actions", true);
-        const Json* bindings = mapReader.Array("bindings");
-        if (!mapReader.Ok()) return nullptr;
-        if (map->name.empty()) {
-            outError = "an action map has an empty name";
-            return nullptr;
-        }
-        noteId(map->id);
-
-        for (const Json& actionJson : *actions) {
-            Reader r(actionJson, fmt::format("an action of map \"{}\"", map->name), outError);
-            if (!r.IsObject()) return nullptr;
-            auto action = std::make_unique<InputAction>();
-            action->map = map.get();
-            action->name = r.String("name", true);
-            const std::string type = r.String("type");
-            action->id = r.String("id");
-            action->expectedControlType = r.String("expectedControlType");
-            action->processors = r.String("processors");
-            action->interactions = r.String("interactions");
-            action->initialStateCheck = r.Bool("initialStateCheck");
-            if (!r.Ok()) return nullptr;
-            const std::optional<InputActionType> parsedType = ParseActionType(type);
-            if (!parsedType) {
-                outError = fmt::format("action \"{}\" of map \"{}\" has an unknown type \"{}\"", action->name, map->name, type);
-                return nullptr;
-            }
-            if (action->name.empty() || map->FindAction(action->name) != nullptr) {
-                outError = fmt::format("map \"{}\" has an action with an empty or repeated name \"{}\"", map->name, action->name);
-                return nullptr;
-            }
-            action->type = *parsedType;
-            noteId(action->id);
-            map->actions.push_back(std::move(action));
-        }
-
-        if (bindings != nullptr) {
-            for (const Json& bindingJson : *bindings) {
-                Reader r(bindingJson, fmt::format("a binding of map \"{}\"", map->name), outError);
-                if (!r.IsObject()) return nullptr;
-                InputBinding binding;
-                binding.name = r.String("name");
-                binding.id = r.String("id");
-                binding.path = r.String("path", true);
-                binding.interactions = r.String("interactions");
-                binding.processors = r.String("processors");
-                binding.groups = r.String("groups");
-                binding.action = r.String("action");
-                binding.isComposite = r.Bool("isComposite");
-                binding.isPartOfComposite = r.Bool("isPartOfComposite");
-                if (!r.Ok()) return nullptr;
-                noteId(binding.id);
-                const int index = static_cast<int>(map->bindings.size());
-
-                if (binding.isComposite) {
-                    binding.Usable = IsKnownComposite(binding.path);
-                    if (!binding.Usable) {
-                        Debug::LogWarningFormat("Input actions: map \"{}\" has a composite of unknown kind \"{}\"; it is ignored",
-                                                map->name, binding.path);
-                    }
-                } else {
-                    if (binding.isPartOfComposite) {
-                        const bool follows = index > 0 && (map->bindings.back().isComposite || map->bindings.back().isPartOfComposite);
-                        if (!follows) {
-                            Debug::LogWarningFormat("Input actions: part \"{}\" ({}) of map \"{}\" follows no composite; it is ignored",
-                                                    binding.name, binding.path, map->name);
-                        }
-                    }
-                    const ControlPathResult resolved = ResolveControlPath(binding.path);
-                    binding.Control = resolved.Control;
-                    binding.Usable = resolved.Status == ControlPathStatus::Ok;
-                    if (resolved.Status == ControlPathStatus::UnsupportedDevice) {
-                        ignored.insert(resolved.Device);
-                        ++ignoredCount;
-                    } else if (resolved.Status == ControlPathStatus::Unknown) {
-                        Debug::LogWarningFormat("Input actions: map \"{}\" binds an unknown control \"{}\"; it is ignored",
-                                                map->name, binding.path);
-                    }
-                }
-
-                if (!binding.isPartOfComposite) {
-                    if (InputAction* action = map->FindAction(binding.action)) {
-                        action->bindingIndices.push_back(index);
-                    } else {
-                        Debug::LogWarningFormat("Input actions: binding \"{}\" of map \"{}\" names no action of the map (\"{}\")",
-                                                binding.path, map->name, binding.action);
-                    }
-                }
-                map->bindings.push_back(std::move(binding));
-            }
-        }
-        if (asset->FindActionMap(map->name) != nullptr) {
-            outError = fmt::format("the input-actions document has two maps named \"{}\"", map->name);
-            return nullptr;
-        }
-        asset->maps.push_back(std::move(map));
-    }
-
-    if (schemes != nullptr) {
-        for (const Json& schemeJson : *schemes) {
-            Reader r(schemeJson, "a control scheme", outError);
-            if (!r.IsObject()) return nullptr;
-            InputControlScheme scheme;
-            scheme.name = r.String("name", true);
-            scheme.bindingGroup = r.String("bindingGroup");
-            const Json* devices = r.Array("devices");
-            if (!r.Ok()) return nullptr;
-            if (scheme.bindingGroup.empty()) scheme.bindingGroup = scheme.name;
-            if (devices != nullptr) {
-                for (const Json& deviceJson : *devices) {
-                    Reader d(deviceJson, fmt::format("a device of control scheme \"{}\"", scheme.name), outError);
-                    if (!d.IsObject()) return nullptr;
-                    InputDeviceRequirement requirement;
-                    requirement.devicePath = d.String("devicePath", true);
-                    requirement.isOptional = d.Bool("isOptional");
-                    requirement.isOR = d.Bool("isOR");
-                    if (!d.Ok()) return nullptr;
-                    scheme.devices.push_back(std::move(requirement));
-                }
-            }
-            asset->controlSchemes.push_back(std::move(scheme));
-        }
-    }
-
-    if (!duplicateIds.empty()) {
-        Debug::LogWarningFormat("Input actions: {} ids are used more than once (first: {})", duplicateIds.size(), duplicateIds.front());
-    }
-    asset->ignoredDevices.assign(ignored.begin(), ignored.end());
-    if (ignoredCount > 0) {
-        std::string names;
-        for (const std::string& device : asset->ignoredDevices) names += (names.empty() ? "" : ", ") + device;
-        Debug::LogWarningFormat("Input actions: {} bindings of devices this platform can't deliver ({}) are ignored",
-                                ignoredCount, names);
-    }
+    reading.Finish();
     return asset;
 }
 

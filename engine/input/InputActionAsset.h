@@ -1,9 +1,10 @@
 #pragma once
 // An input-action set read from its JSON document: action maps with their actions and
-// bindings, and control schemes. Reading never throws: a broken document gives null and the
-// reason in outError. Bindings of devices this platform can't deliver (XR controllers, pens,
-// joysticks that are no game controller) are kept in the set but never actuate; reading warns
-// about them once.
+// bindings, and control schemes. The document is read with the content reader, as every other
+// authored file. Reading never throws: a broken document gives null and, in outError, its first
+// problem with the member's path ("input actions: maps[0].actions[2].type names no action type:
+// Lever"). Bindings of devices this platform can't deliver (XR controllers, pens, joysticks that
+// are no game controller) are kept in the set but never actuate; reading warns about them once.
 #include "engine/input/InputActionMap.h"
 #include "engine/input/InputBinding.h"
 
@@ -17,6 +18,9 @@ namespace engine {
 
 class InputActionAsset {
 public:
+    // The name that the document's problems start with.
+    static constexpr std::string_view DOCUMENT_LABEL = "input actions";
+
     static std::unique_ptr<InputActionAsset> FromJson(std::string_view json, std::string& outError);
 
     ~InputActionAsset();
@@ -56,6 +60,7 @@ public:
     bool IsDeviceAllowed(InputDeviceKind device) const;
 
 private:
+    class DocumentReading;   // the reading of one document, in the source file
     InputActionAsset() = default;
 
     std::string name;

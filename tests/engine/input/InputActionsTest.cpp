@@ -278,6 +278,44 @@ TEST(InputActionAssetReading, BrokenDocumentsGiveAnErrorNotACrash) {
     }
 }
 
+// The document is read by the content reader: its first problem names the member's path, as a
+// problem of any other authored file does.
+TEST(InputActionAssetReading, TheFirstProblemNamesItsMember) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"[]", "input actions: file is not a JSON object"},
+        {R"({"name": "x"})", "input actions: maps is missing"},
+        {R"({"maps": [{"name": "P", "actions": [{"name": "A"}, {"name": 5}]}]})",
+         "input actions: maps[0].actions[1].name is not a text"},
+        {R"({"maps": [{"name": "P", "actions": [{"name": "A", "type": "Lever"}, {"name": 5}]}]})",
+         "input actions: maps[0].actions[0].type names no action type: Lever"},
+        {R"({"maps": [{"name": "P", "actions": [], "bindings": [{"name": "b"}, "x"]}]})",
+         "input actions: maps[0].bindings[0].path is missing"},
+        {R"({"maps": [], "controlSchemes": [{"name": "K", "devices": [{"isOptional": true}]}]})",
+         "input actions: controlSchemes[0].devices[0].devicePath is missing"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string error;
+        EXPECT_EQ(InputActionAsset::FromJson(text, error), nullptr) << text;
+        EXPECT_EQ(error, expected) << text;
+    }
+}
+
+// Names from the document that a warning or an error quotes are cut short.
+TEST(InputActionAssetReading, QuotedNamesAreCutShort) {
+    const std::string huge(100'000, 'k');
+    ExpectLog log;
+    std::string error;
+    const std::string document = R"({"maps": [{"name": "P", "actions": [{"name": "A"}], "bindings": [{"path": ")" + huge
+                               + R"(", "action": "A"}]}]})";
+    ASSERT_NE(InputActionAsset::FromJson(document, error), nullptr) << error;
+    ASSERT_EQ(log.Count(LogLevel::Warning, "unknown control"), 1);
+    for (const auto& [level, message] : log.Messages()) EXPECT_LT(message.size(), 200u) << message.substr(0, 200);
+
+    const std::string badType = R"({"maps": [{"name": "P", "actions": [{"name": "A", "type": ")" + huge + R"("}]}]})";
+    EXPECT_EQ(InputActionAsset::FromJson(badType, error), nullptr);
+    EXPECT_LT(error.size(), 200u);
+}
+
 TEST(InputControlPaths, ResolveWhatSdlDelivers) {
     using engine::ControlPathStatus;
     using engine::ResolveControlPath;
