@@ -237,7 +237,7 @@ InputAction* InputActionAsset::FindAction(std::string_view nameOrId, bool logIfN
             if ((found = map->FindAction(nameOrId)) != nullptr) break;
         }
     }
-    if (found == nullptr && logIfNotFound) Debug::LogErrorFormat("Can't find action \"{}\" in \"{}\"", nameOrId, name);
+    if (found == nullptr && logIfNotFound) Debug::LogErrorFormat("Can't find action \"{}\" in \"{}\"", Debug::Excerpt(nameOrId), Debug::Excerpt(name));
     return found;
 }
 

@@ -86,11 +86,12 @@ bool FileStorage::IsValidPath(std::string_view path) {
 
 std::string FileStorage::FullPath(std::string_view name) {
     if (root.empty()) {
-        Debug::LogErrorFormat("Error: the file storage has no data folder; \"{}\" refused", name);
+        Debug::LogErrorFormat("Error: the file storage has no data folder; \"{}\" refused", Debug::Excerpt(name));
         return {};
     }
     if (!IsValidPath(name)) {
-        Debug::LogErrorFormat("Error: the file name \"{}\" is refused (letters, digits, '_', '-' and '.' only)", name);
+        Debug::LogErrorFormat("Error: the file name \"{}\" is refused (letters, digits, '_', '-' and '.' only)",
+                              Debug::Excerpt(name));
         return {};
     }
     return root + "/" + std::string(name);

@@ -100,7 +100,7 @@ public:
 
 private:
     void Report(const char* key, const char* expected) const {
-        problems.push_back(fmt::format("{}.{}: expected {}, found {}", path, key, expected, json[key].dump()));
+        problems.push_back(fmt::format("{}.{}: expected {}, found {}", path, key, expected, engine::Debug::Excerpt(json[key].dump())));
     }
     const LevelJson& json;
     std::string path;
@@ -134,7 +134,7 @@ std::unique_ptr<LayerSetting> ReadLayerSetting(const Entry& e, std::string_view 
     } else if (kind == "LayerSetting") {
         out = std::make_unique<LayerSetting>();
     } else {
-        e.Problems().push_back(fmt::format("{}: unknown kind \"{}\"; entry skipped", e.GetPath(), kind));
+        e.Problems().push_back(fmt::format("{}: unknown kind \"{}\"; entry skipped", e.GetPath(), engine::Debug::Excerpt(kind)));
         return nullptr;
     }
     e.ReadLayer(*out);

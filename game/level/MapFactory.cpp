@@ -1,5 +1,7 @@
 #include "game/level/MapFactory.h"
 
+#include "engine/core/Debug.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -105,7 +107,7 @@ public:
             const LevelJson& element = (*v)[i];
             const std::string elementPath = fmt::format("{}.{}[{}]", path, name, i);
             if (!element.is_object()) {
-                problems.push_back(fmt::format("{}: expected an object, found {}", elementPath, element.dump()));
+                problems.push_back(fmt::format("{}: expected an object, found {}", elementPath, engine::Debug::Excerpt(element.dump(), 40)));
                 continue;
             }
             T item{};
@@ -116,9 +118,8 @@ public:
 
 private:
     void Report(std::string_view name, const LevelJson& value, std::string_view expected) const {
-        std::string shown = value.dump();
-        if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-        problems.push_back(fmt::format("{}.{}: expected {}, found {}; default kept", path, name, expected, shown));
+        problems.push_back(fmt::format("{}.{}: expected {}, found {}; default kept", path, name, expected,
+                                       engine::Debug::Excerpt(value.dump(), 40)));
     }
 
     std::string path;

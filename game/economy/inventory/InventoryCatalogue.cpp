@@ -1,5 +1,7 @@
 #include "game/economy/inventory/InventoryCatalogue.h"
 
+#include "engine/core/Debug.h"
+
 namespace kuvo {
 
 namespace {
@@ -168,7 +170,7 @@ const ItemDataSO* ResolveItemReference(const InventoryDataSO& catalogue, const J
             if (name == type) return item.get();
         }
     }
-    reader.AddProblemAt({}, "names no item of the catalogue: " + std::string(EnumName(kind)) + " " + type);
+    reader.AddProblemAt({}, "names no item of the catalogue: " + std::string(EnumName(kind)) + " " + engine::Debug::Excerpt(type));
     return nullptr;
 }
 

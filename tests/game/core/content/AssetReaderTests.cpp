@@ -136,4 +136,23 @@ TEST(AssetReaderStrict, ProblemsAreLoggedAsRecordedOnlyWhenAsked) {
     EXPECT_EQ(quiet.GetProblems().size(), 1u);
 }
 
+// A name from the file that matches nothing is quoted cut short, whatever its size, and a line
+// break in it can't start a line of its own in the log.
+TEST(AssetReaderStrict, QuotedNamesAreCutShort) {
+    const std::string huge(100'000, 'R');
+    const Json object = {{"n", huge}, {"broken", "Ruby\n[error] forged"}, {"list", Json::array({1, 2, 3})}};
+    AssetReader reader("cat.json");
+    auto kind = InventoryType::None;
+    EXPECT_FALSE(reader.TakeEnum(object, "n", kind));
+    EXPECT_FALSE(reader.TakeEnum(object, "broken", kind));
+    EXPECT_EQ(reader.ReadEnum(object, "list", InventoryType::ChestItem), InventoryType::ChestItem);
+    KindRegistry<int> kinds;
+    EXPECT_EQ(kinds.Create(Json{{"$type", huge}}, reader), nullptr);
+    ASSERT_EQ(reader.GetProblems().size(), 4u);
+    EXPECT_EQ(reader.GetProblems()[0], "cat.json: n names no member: " + std::string(48, 'R') + "...");
+    EXPECT_EQ(reader.GetProblems()[1], "cat.json: broken names no member: Ruby?[error] forged");
+    EXPECT_EQ(reader.GetProblems()[2], "cat.json: list names no member: [1,2,3]");
+    EXPECT_EQ(reader.GetProblems()[3], "cat.json: unknown \"$type\" " + std::string(48, 'R') + "...");
+}
+
 }  // namespace
