@@ -138,7 +138,7 @@ int CreateSchema(sqlite3* db) {
 
 // Ours: our mark and a prefs table of our shape (the key its primary key, and a value).
 // Blank: a new, empty database. Anything else belongs to someone else.
-int Inspect(sqlite3* db, StoreKind& kind) {
+int InspectNow(sqlite3* db, StoreKind& kind) {
     std::string appId, objects, columns, ourColumns;
     int rc = Exec(db, "PRAGMA application_id", &appId);
     if (rc == SQLITE_OK) rc = Exec(db, "SELECT count(*) FROM sqlite_master", &objects);
@@ -154,8 +154,34 @@ int Inspect(sqlite3* db, StoreKind& kind) {
     return SQLITE_OK;
 }
 
+// InspectNow in one read transaction: between two separate looks another process may commit a
+// new store, and the table without its mark would look like someone else's.
+int Inspect(sqlite3* db, StoreKind& kind) {
+    if (sqlite3_get_autocommit(db) == 0) return InspectNow(db, kind);
+    int rc = Exec(db, "BEGIN");
+    if (rc == SQLITE_OK) rc = InspectNow(db, kind);
+    Exec(db, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK");
+    return rc;
+}
+
+// Changing the journal mode answers "busy" at once, without the busy handler, while another
+// process opens the same new file; so it waits here, as long as a write would.
+int SwitchToWal(sqlite3* db) {
+    constexpr int RETRY_MS = 10;
+    for (int waited = 0;; waited += RETRY_MS) {
+        const int rc = Exec(db, "PRAGMA journal_mode = WAL");
+        if ((rc & 0xff) != SQLITE_BUSY || waited >= BUSY_TIMEOUT_MS) return rc;
+        sqlite3_sleep(RETRY_MS);
+    }
+}
+
 // Checks the open database and makes it a store when it is new. Writing the schema, or (for a
 // store of ours) rewriting the schema version and rolling back, shows that this process can write.
+//
+// A new store is made before the switch to WAL: its schema goes into the file itself in one
+// rollback-journal transaction, which SQLite's file locks guard against every other process.
+// A brand-new file switched to WAL first would hold its schema in the log only, and a second
+// process opening the still empty file at that moment can take it for a new file again.
 OpenResult PrepareStore(sqlite3* db, std::string& why) {
     std::string check;
     int rc = Exec(db, "PRAGMA quick_check", &check);
@@ -175,12 +201,7 @@ OpenResult PrepareStore(sqlite3* db, std::string& why) {
         return OpenResult::ReadOnly;
     }
 
-    // WAL: a commit appends to the log and a kill at any point reopens at the last commit.
-    // NORMAL sync is crash-safe in WAL mode; only a power cut may drop the latest commits.
-    rc = Exec(db, "PRAGMA journal_mode = WAL");
-    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous = NORMAL");
-    if (rc == SQLITE_OK) rc = Exec(db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) return Classify(rc);
+    if ((rc = Exec(db, "BEGIN IMMEDIATE")) != SQLITE_OK) return Classify(rc);
     // Another instance may have made the store since the look above.
     rc = Inspect(db, kind);
     if (rc == SQLITE_OK && kind == StoreKind::Foreign) {
@@ -202,7 +223,12 @@ OpenResult PrepareStore(sqlite3* db, std::string& why) {
         Exec(db, "ROLLBACK");
         return Classify(rc);
     }
-    rc = Exec(db, kind == StoreKind::Blank ? "COMMIT" : "ROLLBACK");
+    if ((rc = Exec(db, kind == StoreKind::Blank ? "COMMIT" : "ROLLBACK")) != SQLITE_OK) return Classify(rc);
+
+    // WAL: a commit appends to the log and a kill at any point reopens at the last commit.
+    // NORMAL sync is crash-safe in WAL mode; only a power cut may drop the latest commits.
+    rc = SwitchToWal(db);
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous = NORMAL");
     return rc == SQLITE_OK ? OpenResult::Ok : Classify(rc);
 }
 
@@ -375,6 +401,15 @@ bool EnsureStore() {
     return store.Db != nullptr;
 }
 
+// What the pending writes say of a key: a value, deleted (nullopt), or nothing (ask the
+// database). Reads go through it, so they see every write, landed in the database or not.
+std::optional<std::optional<std::string>> FindPending(std::string_view key) {
+    const auto found = store.Pending.Values.find(std::string(key));
+    if (found != store.Pending.Values.end()) return found->second;
+    if (store.Pending.DeleteAll) return std::optional<std::string>();
+    return std::nullopt;
+}
+
 void NoteWriteFailure() {
     if (!store.WriteFailed) store.WriteError = sqlite3_errmsg(store.Db);
     store.WriteFailed = true;
@@ -523,12 +558,14 @@ const std::string& PlayerPrefs::GetPath() { return store.Path; }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
     if (!EnsureStore()) return false;
+    if (const auto pending = FindPending(key)) return pending->has_value();
     BindText(store.Stmt.Has, 1, key);
     return StepOnce(store.Stmt.Has) == SQLITE_ROW;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     if (!EnsureStore()) return std::string(defaultValue);
+    if (const auto pending = FindPending(key)) return pending->has_value() ? **pending : std::string(defaultValue);
     sqlite3_stmt* st = store.Stmt.Get;
     BindText(st, 1, key);
     std::string result(defaultValue);

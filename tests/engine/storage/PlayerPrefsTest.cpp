@@ -72,6 +72,16 @@ void MakeForeignDatabase(const std::string& path) {
     sqlite3_close(db);
 }
 
+// Our application id, but the table is not the store's: no key column as its primary key.
+void MakeOursOfAnotherShape(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data TEXT); INSERT INTO prefs VALUES('KEY_1', 'x');"
+                               "PRAGMA application_id = 1263883855; PRAGMA user_version = 1;",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
 }  // namespace
 
 TEST_F(PlayerPrefsTest, ValuesRoundTripThroughTheDatabaseFile) {
@@ -132,6 +142,9 @@ TEST_F(PlayerPrefsTest, UnwritableLocationFallsBackToMemoryWithAnError) {
     EXPECT_TRUE(log.Has(LogLevel::Error, "in memory only"));
     PlayerPrefs::SetString("KEY", "value");
     EXPECT_EQ(PlayerPrefs::GetString("KEY"), "value");
+    EXPECT_FALSE(PlayerPrefs::Save()) << "nothing reaches a file";
+    EXPECT_FALSE(PlayerPrefs::CanSave());
+    EXPECT_NE(PlayerPrefs::GetSaveProblem().find("blocker/prefs.db"), std::string::npos);
 }
 
 // A database file that can't be ours is kept beside the store for inspection, never
@@ -147,6 +160,7 @@ TEST_F(PlayerPrefsTest, UnusableDatabaseIsMovedAsideAndAFreshStoreStarts) {
              PlayerPrefs::Close();
              std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
          }},
+        {"our mark on a table of another shape", [](const std::string& p) { MakeOursOfAnotherShape(p); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
