@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/FileStorage.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/GameBoot.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr const char* FIRST_SCENE = "LoadScene";
 constexpr int FRAMES_WITHOUT_WINDOW = 120;   // a windowed start runs this long headless until the window exists
 constexpr float DEFAULT_HEADLESS_DT = 1.0f / 60.0f;
+constexpr int EXIT_DATA_FOLDER_IN_USE = 4;   // 2 and 3 are the play driver's
 
 volatile std::sig_atomic_t stopRequested = 0;
 void OnStopSignal(int) { stopRequested = 1; }
@@ -62,20 +64,38 @@ engine::CommandLineDefaults ReadDefaults() {
     return {env("XDG_DATA_HOME"), env("HOME"), GAME_CONTENT_DIR};
 }
 
-bool PrepareDataFolder(const engine::ProgramOptions& options) {
+// Creates the data folder and takes its lock before anything in it is opened: a second instance
+// on the folder stops here, having touched nothing. 0, or the exit code.
+int LockDataFolder(const engine::ProgramOptions& options, engine::DataFolderLock& lock) {
     std::error_code ec;
     std::filesystem::create_directories(options.DataDir, ec);
     if (ec) {
         std::fprintf(stderr, "Error: can't create the data folder %s: %s\n", options.DataDir.c_str(),
                      ec.message().c_str());
-        return false;
+        return 1;
     }
+    std::string detail;
+    switch (lock.TryAcquire(options.DataDir, detail)) {
+        case engine::DataFolderLock::Status::Held: return 0;
+        case engine::DataFolderLock::Status::InUse:
+            std::fprintf(stderr, "Error: the data folder %s is in use by another running instance of the game%s%s%s; "
+                         "only one may run on a data folder at a time\n", options.DataDir.c_str(),
+                         detail.empty() ? "" : " (", detail.c_str(), detail.empty() ? "" : ")");
+            return EXIT_DATA_FOLDER_IN_USE;
+        case engine::DataFolderLock::Status::Failed:
+            // The store and the log report what this folder can't do; the game still runs.
+            engine::Debug::LogWarningFormat("The data folder {} can't be locked ({})", options.DataDir, detail);
+            return 0;
+    }
+    return 0;
+}
+
+void PrepareDataFolder(const engine::ProgramOptions& options) {
     engine::Debug::OpenLogFile(options.LogFile);   // on failure the log goes to stderr only
     engine::Application::SetPersistentDataPath(options.DataDir);
     engine::Application::SetContentPath(options.ContentDir);
     engine::FileStorage::SetRoot(options.DataDir);
     engine::PlayerPrefs::OpenInFolder(options.DataDir);
-    return true;
 }
 
 uint64_t ChooseSeed(const engine::ProgramOptions& options) {
@@ -123,7 +143,9 @@ int main(int argc, char** argv) {
         std::fputs(engine::CommandLine::Usage(program).c_str(), stdout);
         return 0;
     }
-    if (!PrepareDataFolder(options)) return 1;
+    engine::DataFolderLock folderLock;   // held until the program returns
+    if (const int refused = LockDataFolder(options, folderLock); refused != 0) return refused;
+    PrepareDataFolder(options);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     // A piping process that goes away makes writes fail (and be logged), not kill the program.
