@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
 #include <unistd.h>
 
 #include <array>
@@ -271,14 +272,45 @@ TEST_F(CanvasDrawing, UnreadableImageFileFallsBackToAPlainRectangleAndSaysSo) {
 
 namespace engine::test {
 
+namespace {
+
+int textureReleases = 0;
+void CountTextureRelease(GLsizei, const GLuint*) { ++textureReleases; }
+
+// While it lives, GL's texture release (libepoxy's entry point) only counts its calls.
+class CountedTextureReleases {
+public:
+    CountedTextureReleases() : real(epoxy_glDeleteTextures) {
+        textureReleases = 0;
+        epoxy_glDeleteTextures = CountTextureRelease;
+    }
+    ~CountedTextureReleases() { epoxy_glDeleteTextures = real; }
+    CountedTextureReleases(const CountedTextureReleases&) = delete;
+    CountedTextureReleases& operator=(const CountedTextureReleases&) = delete;
+
+private:
+    PFNGLDELETETEXTURESPROC real;
+};
+
+}  // namespace
+
+// Touching a dead context need not crash, so a crash can't be the test: it watches GL's texture
+// release itself. A picture dropped while the context lives reaches it; one dropped after the
+// context is gone must not.
 TEST_F(CanvasDrawing, PicturesHeldPastTheRendererAreReleasedSafely) {
     auto held = std::make_unique<Sprite>(MakeFramedSprite());
     Render();
+    {
+        CountedTextureReleases counted;
+        { const Sprite dropped = MakeFramedSprite(); }
+        EXPECT_EQ(textureReleases, 1) << "a picture dropped while the context lives is released";
+    }
     Renderer::Destroy();
     renderer = nullptr;
     window.reset();      // the GL context is gone
-    held.reset();        // must not touch the dead context
-    SUCCEED();
+    CountedTextureReleases counted;
+    held.reset();
+    EXPECT_EQ(textureReleases, 0) << "no release may reach GL once its context is gone";
 }
 
 }  // namespace engine::test
