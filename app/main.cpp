@@ -182,12 +182,14 @@ int main(int argc, char** argv) {
 
     const bool shotWritten = host->SaveScreenshot();
     const bool dumpWritten = driver->WriteFinalDump();
-    int exitCode = engine::Application::GetExitCode();
-    if (exitCode == 0 && !(shotWritten && dumpWritten)) exitCode = 1;
-    engine::Debug::LogFormat("Stopped after {} frames (exit code {})", engine::Time::FrameCount(), exitCode);
     driver.reset();
     engine::Application::Shutdown();
     host.reset();
+    // A run that ends with progress it could not save does not end as a success.
+    const bool progressKept = !engine::PlayerPrefs::HasPendingWrites() || engine::PlayerPrefs::Save();
+    int exitCode = engine::Application::GetExitCode();
+    if (exitCode == 0 && !(shotWritten && dumpWritten && progressKept)) exitCode = 1;
+    engine::Debug::LogFormat("Stopped after {} frames (exit code {})", engine::Time::FrameCount(), exitCode);
     engine::PlayerPrefs::Close();
     engine::Debug::CloseLogFile();
     return exitCode;

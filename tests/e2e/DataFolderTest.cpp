@@ -1,4 +1,5 @@
-// Several copies of the real program started at the same instant on one new data folder.
+// The real program on data folders it can't have to itself: one that another instance holds,
+// and one whose store it can only read.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -30,6 +32,14 @@ struct TempFolder {
     }
     ~TempFolder() { std::error_code ec; fs::remove_all(path, ec); }
 };
+
+int RunGame(const fs::path& dataDir, int frames, const fs::path& output) {
+    const std::string command = std::string(GAME_BINARY) + " --headless --frames " + std::to_string(frames) +
+                                " --fixed-dt 0.05 --seed 3 --data-dir '" + dataDir.string() + "' --content-dir '" +
+                                GAME_CONTENT_DIR + "' > '" + output.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file);
@@ -136,4 +146,32 @@ TEST(DataFolderLock, EightInstancesStartedAtOnceOnANewFolderRunOneGame) {
     size_t starts = 0;
     for (size_t at = log.find("Starting:"); at != std::string::npos; at = log.find("Starting:", at + 1)) ++starts;
     EXPECT_EQ(starts, 1u) << log;
+}
+
+// The store's header forbids writing. The game starts on what the store holds, rebuilds the
+// record that is missing, can't save it, says so once, leaves the file as it was, and the run
+// ends with code 1 instead of passing for a success.
+TEST(UnwritableStore, IsPlayedFromAndTheRunThatCantSaveEndsAsAFailure) {
+    TempFolder data;
+    TempFolder outputs;
+    ASSERT_EQ(RunGame(data.path, 30, outputs.path / "first"), 0) << ReadText(outputs.path / "first");
+    const fs::path store = data.path / "prefs.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM prefs WHERE key = 'MISSION'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(18);
+        file.put('\x03');   // write version 3: SQLite opens the file read-only
+    }
+    const std::string before = ReadText(store);
+
+    EXPECT_EQ(RunGame(data.path, 30, outputs.path / "second"), 1);
+    const std::string out = ReadText(outputs.path / "second");
+    EXPECT_NE(out.find("Start-up finished"), std::string::npos) << out;
+    size_t told = 0;
+    for (size_t at = out.find("can't be written"); at != std::string::npos; at = out.find("can't be written", at + 1)) ++told;
+    EXPECT_EQ(told, 1u) << out;
+    EXPECT_EQ(ReadText(store), before);
 }
