@@ -41,7 +41,8 @@ std::optional<int> ContentReader::WholeNumber(const Json& value) {
     }
     if (value.is_number_integer()) {
         const int64_t raw = value.get<int64_t>();
-        if (raw >= std::numeric_limits<int>::min() && raw <= std::numeric_limits<int>::max()) return static_cast<int>(raw);
+        if (raw >= std::numeric_limits<int>::min() && raw <= std::numeric_limits<int>::max())
+            return static_cast<int>(raw);
     }
     return std::nullopt;
 }
@@ -116,7 +117,10 @@ std::string ContentReader::Where(std::string_view field) const {
 bool ContentReader::ReadBool(const Json& object, std::string_view field, bool fallback) {
     const Json* value = Member(object, field);
     if (value == nullptr) return fallback;
-    if (!value->is_boolean()) { AddProblem(Where(field) + " is not true or false"); return fallback; }
+    if (!value->is_boolean()) {
+        AddProblem(Where(field) + " is not true or false");
+        return fallback;
+    }
     return value->get<bool>();
 }
 
@@ -131,7 +135,10 @@ int ContentReader::ReadInt(const Json& object, std::string_view field, int fallb
 float ContentReader::ReadFloat(const Json& object, std::string_view field, float fallback) {
     const Json* value = Member(object, field);
     if (value == nullptr) return fallback;
-    if (!value->is_number()) { AddProblem(Where(field) + " is not a number"); return fallback; }
+    if (!value->is_number()) {
+        AddProblem(Where(field) + " is not a number");
+        return fallback;
+    }
     if (const std::optional<float> number = FloatNumber(*value)) return *number;
     AddProblem(Where(field) + " is out of range");
     return fallback;
@@ -140,7 +147,10 @@ float ContentReader::ReadFloat(const Json& object, std::string_view field, float
 std::string ContentReader::ReadString(const Json& object, std::string_view field, std::string fallback) {
     const Json* value = Member(object, field);
     if (value == nullptr) return fallback;
-    if (!value->is_string()) { AddProblem(Where(field) + " is not text"); return fallback; }
+    if (!value->is_string()) {
+        AddProblem(Where(field) + " is not text");
+        return fallback;
+    }
     return value->get<std::string>();
 }
 
@@ -211,17 +221,23 @@ void ContentReader::ForEachObject(const Json& object, std::string_view field,
         path.push_back(std::string(field));
         path.push_back("[" + std::to_string(i) + "]");
         const Json& element = (*found)[i];
-        if (element.is_object()) readOne(element);
-        else AddProblemAt({}, "is not an object");
+        if (element.is_object())
+            readOne(element);
+        else
+            AddProblemAt({}, "is not an object");
         path.pop_back();
         path.pop_back();
     }
 }
 
-void ContentReader::ForEach(const Json& object, std::string_view field, const std::function<void(const Json&)>& readOne) {
+void ContentReader::ForEach(const Json& object, std::string_view field,
+                            const std::function<void(const Json&)>& readOne) {
     const Json* value = Member(object, field);
     if (value == nullptr) return;
-    if (!value->is_array()) { AddProblem(Where(field) + " is not a list"); return; }
+    if (!value->is_array()) {
+        AddProblem(Where(field) + " is not a list");
+        return;
+    }
     for (size_t i = 0; i < value->size(); ++i) {
         path.push_back(std::string(field));
         path.push_back("[" + std::to_string(i) + "]");

@@ -12,12 +12,11 @@
 // Outside text quoted in a problem (a name that matches nothing) is cut short (Debug::Excerpt).
 #include "engine/core/Debug.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,7 +55,8 @@ public:
     std::string ReadString(const Json& object, std::string_view field, std::string fallback = {});
     // Enumerations are authored by member name; a decimal number naming a member is accepted too.
     // `parse` maps a name to its member (nothing for no member).
-    template <typename E, typename Parse> E ReadEnum(const Json& object, std::string_view field, E fallback, Parse parse);
+    template <typename E, typename Parse>
+    E ReadEnum(const Json& object, std::string_view field, E fallback, Parse parse);
 
     // Walks an array member; `readOne` gets each element with the path set to "field[i]".
     void ForEach(const Json& object, std::string_view field, const std::function<void(const Json&)>& readOne);
@@ -127,8 +127,10 @@ E ContentReader::ReadEnum(const Json& object, std::string_view field, E fallback
     const Json* value = Member(object, field);
     if (value == nullptr) return fallback;
     std::optional<E> parsed;
-    if (value->is_string()) parsed = parse(value->template get_ref<const std::string&>());
-    else if (value->is_number_integer()) parsed = parse(std::to_string(value->template get<long long>()));
+    if (value->is_string())
+        parsed = parse(value->template get_ref<const std::string&>());
+    else if (value->is_number_integer())
+        parsed = parse(std::to_string(value->template get<long long>()));
     if (!parsed) {
         AddProblem(Where(field) + " names no member: " + Debug::Excerpt(value->dump()));
         return fallback;
@@ -153,11 +155,15 @@ bool ContentReader::TakeEnum(const Json& object, std::string_view field, E& out,
 template <typename Base, typename Reader>
 std::unique_ptr<Base> KindRegistry<Base, Reader>::Create(const ContentJson& entry, Reader& reader) const {
     if (entry.is_null()) return nullptr;
-    if (!entry.is_object()) { reader.AddProblem("entry is not an object"); return nullptr; }
+    if (!entry.is_object()) {
+        reader.AddProblem("entry is not an object");
+        return nullptr;
+    }
     const std::string tag = reader.ReadString(entry, ContentReader::TYPE_TAG);
     auto found = factories.find(tag);
     if (found == factories.end()) {
-        reader.AddProblem(tag.empty() ? std::string("entry has no \"$type\"") : "unknown \"$type\" " + Debug::Excerpt(tag));
+        reader.AddProblem(tag.empty() ? std::string("entry has no \"$type\"")
+                                      : "unknown \"$type\" " + Debug::Excerpt(tag));
         return nullptr;
     }
     return found->second(entry, reader);

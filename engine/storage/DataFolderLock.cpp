@@ -44,8 +44,10 @@ DataFolderLock::Status DataFolderLock::TryAcquire(const std::string& folder, std
     }
     if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        if (error == EWOULDBLOCK) outDetail = ReadHolder(file);
-        else outDetail = std::strerror(error);
+        if (error == EWOULDBLOCK)
+            outDetail = ReadHolder(file);
+        else
+            outDetail = std::strerror(error);
         ::close(file);
         return error == EWOULDBLOCK ? Status::InUse : Status::Failed;
     }
@@ -56,7 +58,7 @@ DataFolderLock::Status DataFolderLock::TryAcquire(const std::string& folder, std
 
 void DataFolderLock::Release() {
     if (fd < 0) return;
-    ::close(fd);   // closing drops the lock; the file stays, since removing it would race a new holder
+    ::close(fd);  // closing drops the lock; the file stays, since removing it would race a new holder
     fd = -1;
 }
 

@@ -16,9 +16,9 @@ public:
     static constexpr std::string_view LOCK_FILE_NAME = "instance.lock";
 
     enum class Status {
-        Held,     // this process holds the folder
-        InUse,    // another running process holds it
-        Failed,   // the lock file can't be made (the folder is missing or read-only)
+        Held,    // this process holds the folder
+        InUse,   // another running process holds it
+        Failed,  // the lock file can't be made (the folder is missing or read-only)
     };
 
     DataFolderLock() = default;

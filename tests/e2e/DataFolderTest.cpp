@@ -1,21 +1,22 @@
 // The real program on data folders it can't have to itself: one that another instance holds,
 // and one whose store it can only read.
-#include <gtest/gtest.h>
+#include "SourcePaths.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
-#include "SourcePaths.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ struct TempFolder {
         char pattern[] = "/tmp/fruitbite-e2e-XXXXXX";
         path = mkdtemp(pattern);
     }
-    ~TempFolder() { std::error_code ec; fs::remove_all(path, ec); }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
 };
 
 int RunGame(const fs::path& dataDir, int frames, const fs::path& output) {
@@ -52,15 +56,16 @@ std::vector<std::string> StoredKeys(const fs::path& store) {
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     bool sound = false;
-    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW) {
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
         sound = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
     }
     sqlite3_finalize(stmt);
     stmt = nullptr;
     if (sound && sqlite3_prepare_v2(db, "SELECT key FROM prefs ORDER BY key", -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -86,12 +91,12 @@ TEST(DataFolderLock, EightInstancesStartedAtOnceOnANewFolderRunOneGame) {
         if (child == 0) {
             ::close(gate[1]);
             char go = 0;
-            if (::read(gate[0], &go, 1) < 0) ::_exit(100);   // returns when the gate closes
+            if (::read(gate[0], &go, 1) < 0) ::_exit(100);  // returns when the gate closes
             const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, STDOUT_FILENO);
             ::dup2(out, STDERR_FILENO);
-            ::execl(GAME_BINARY, GAME_BINARY, "--headless", "--fixed-dt", "0.05", "--seed", "3",
-                    "--data-dir", folder.c_str(), "--content-dir", GAME_CONTENT_DIR, static_cast<char*>(nullptr));
+            ::execl(GAME_BINARY, GAME_BINARY, "--headless", "--fixed-dt", "0.05", "--seed", "3", "--data-dir",
+                    folder.c_str(), "--content-dir", GAME_CONTENT_DIR, static_cast<char*>(nullptr));
             ::_exit(101);
         }
         children.push_back(child);
@@ -111,13 +116,14 @@ TEST(DataFolderLock, EightInstancesStartedAtOnceOnANewFolderRunOneGame) {
         codes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::count(ended.begin(), ended.end(), true) < INSTANCES - 1 && std::chrono::steady_clock::now() < deadline) {
+    while (std::count(ended.begin(), ended.end(), true) < INSTANCES - 1 &&
+           std::chrono::steady_clock::now() < deadline) {
         for (size_t i = 0; i < children.size(); ++i) reap(i, WNOHANG);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     for (size_t i = 0; i < children.size(); ++i) {
-        while (!ended[i] && output(i).find("Start-up finished") == std::string::npos
-               && std::chrono::steady_clock::now() < deadline) {
+        while (!ended[i] && output(i).find("Start-up finished") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
             reap(i, WNOHANG);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -163,7 +169,7 @@ TEST(UnwritableStore, IsPlayedFromAndTheRunThatCantSaveEndsAsAFailure) {
         sqlite3_close(db);
         std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(18);
-        file.put('\x03');   // write version 3: SQLite opens the file read-only
+        file.put('\x03');  // write version 3: SQLite opens the file read-only
     }
     const std::string before = ReadText(store);
 
@@ -171,7 +177,8 @@ TEST(UnwritableStore, IsPlayedFromAndTheRunThatCantSaveEndsAsAFailure) {
     const std::string out = ReadText(outputs.path / "second");
     EXPECT_NE(out.find("Start-up finished"), std::string::npos) << out;
     size_t told = 0;
-    for (size_t at = out.find("can't be written"); at != std::string::npos; at = out.find("can't be written", at + 1)) ++told;
+    for (size_t at = out.find("can't be written"); at != std::string::npos; at = out.find("can't be written", at + 1))
+        ++told;
     EXPECT_EQ(told, 1u) << out;
     EXPECT_EQ(ReadText(store), before);
 }

@@ -1,5 +1,4 @@
 #include "engine/core/Debug.h"
-
 #include "tests/support/ExpectLog.h"
 #include "tests/support/TempDir.h"
 
@@ -132,14 +131,22 @@ TEST_F(LogFileTest, AnOverlongMessageIsCutInTheFile) {
 }
 
 TEST(DebugExcerpt, OutsideTextIsCutShortAndCannotBreakTheLine) {
-    struct Case { const char* name; std::string text; size_t max; std::string expected; };
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t max;
+        std::string expected;
+    };
     const Case cases[] = {
         {"short text unchanged", "Speeberry", 48, "Speeberry"},
         {"exactly the limit", std::string(48, 'a'), 48, std::string(48, 'a')},
         {"long text cut", std::string(100'000, 'a'), 48, std::string(48, 'a') + "..."},
         {"cut counts characters", "\xC3\xBC\xC3\xBC\xC3\xBC", 2, "\xC3\xBC\xC3\xBC..."},
         {"line breaks shown as ?", "key\n[error] forged\r", 48, "key?[error] forged?"},
-        {"broken UTF-8 shown as ?", "a\xFF\xC3" "b", 48, "a??b"},
+        {"broken UTF-8 shown as ?",
+         "a\xFF\xC3"
+         "b",
+         48, "a??b"},
         {"empty", "", 48, ""},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,4 @@
 #include "engine/storage/DataFolderLock.h"
-
 #include "tests/engine/storage/StorageTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The preference store when it can't save: a file it can only read, a write the database
 // refuses, and several processes opening one new store at once.
 #include "engine/storage/PlayerPrefs.h"
-
 #include "tests/engine/storage/StorageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +44,8 @@ int CountLines(const std::string& path) {
 
 bool Sql(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;
-    const bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK
-                 && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok =
+        sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }
@@ -73,11 +72,15 @@ Checks PlayARunThatCantSave(const std::string& path) {
     LogCapture log;
     int told = 0;
     std::string toldWhat;
-    PlayerPrefs::SetSaveProblemListener([&](const std::string& problem) { ++told; toldWhat = problem; });
+    PlayerPrefs::SetSaveProblemListener([&](const std::string& problem) {
+        ++told;
+        toldWhat = problem;
+    });
 
     check.That(!PlayerPrefs::Open(path), "Open reports the store as unusable for saving");
     check.That(!PlayerPrefs::CanSave(), "CanSave is false");
-    check.That(PlayerPrefs::GetSaveProblem().find(path) != std::string::npos, "the problem names the file: " + PlayerPrefs::GetSaveProblem());
+    check.That(PlayerPrefs::GetSaveProblem().find(path) != std::string::npos,
+               "the problem names the file: " + PlayerPrefs::GetSaveProblem());
     check.That(PlayerPrefs::GetString("SAVED") == "progress of an earlier run", "the saved progress is read");
     for (int frame = 0; frame < FRAMES; ++frame) {
         PlayerPrefs::SetString("PROGRESS", std::to_string(frame));
@@ -88,7 +91,8 @@ Checks PlayARunThatCantSave(const std::string& path) {
     }
     check.That(PlayerPrefs::GetString("PROGRESS") == std::to_string(FRAMES - 1), "writes stay readable");
     check.That(PlayerPrefs::HasPendingWrites(), "writes stay pending");
-    check.That(log.Count(LogLevel::Error) == 1, "one error in the log, not " + std::to_string(log.Count(LogLevel::Error)));
+    check.That(log.Count(LogLevel::Error) == 1,
+               "one error in the log, not " + std::to_string(log.Count(LogLevel::Error)));
     check.That(told == 1 && toldWhat == PlayerPrefs::GetSaveProblem(), "the listener is told once, with the problem");
     PlayerPrefs::SetSaveProblemListener([&](const std::string&) { ++told; });
     check.That(told == 1, "a listener set later is not told a second time");
@@ -118,7 +122,8 @@ std::vector<std::string> RunAsNobody(const std::function<Checks()>& body) {
     ::close(fds[1]);
     std::string report;
     std::array<char, 512> buffer{};
-    for (ssize_t n; (n = ::read(fds[0], buffer.data(), buffer.size())) > 0;) report.append(buffer.data(), static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(fds[0], buffer.data(), buffer.size())) > 0;)
+        report.append(buffer.data(), static_cast<size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -174,8 +179,9 @@ TEST_F(PlayerPrefsFaults, AWriteThatFailsStaysPendingUntilASaveCanWriteIt) {
     ASSERT_TRUE(PlayerPrefs::Open(DbPath()));
     PlayerPrefs::SetString("SAVED", "before");
     ASSERT_TRUE(PlayerPrefs::Save());
-    ASSERT_TRUE(Sql(DbPath(), "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'REFUSED' "
-                              "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END;"));
+    ASSERT_TRUE(Sql(DbPath(),
+                    "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'REFUSED' "
+                    "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END;"));
     ASSERT_TRUE(Debug::OpenLogFile(folder.File("game.log")));
     LogCapture log;
     int told = 0;
@@ -189,7 +195,8 @@ TEST_F(PlayerPrefsFaults, AWriteThatFailsStaysPendingUntilASaveCanWriteIt) {
     }
     EXPECT_EQ(claimedSaves, 0);
     EXPECT_FALSE(PlayerPrefs::CanSave());
-    EXPECT_NE(PlayerPrefs::GetSaveProblem().find("the disk is full"), std::string::npos) << PlayerPrefs::GetSaveProblem();
+    EXPECT_NE(PlayerPrefs::GetSaveProblem().find("the disk is full"), std::string::npos)
+        << PlayerPrefs::GetSaveProblem();
     EXPECT_EQ(told, 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_LE(CountLines(folder.File("game.log")), 2) << ReadFile(folder.File("game.log"));
@@ -224,7 +231,7 @@ TEST_F(PlayerPrefsFaults, EightProcessesOpeningOneNewStoreAllGetTheSameStore) {
             if (child == 0) {
                 ::close(gate[1]);
                 char go = 0;
-                if (::read(gate[0], &go, 1) < 0) ::_exit(2);   // returns when the parent closes the gate
+                if (::read(gate[0], &go, 1) < 0) ::_exit(2);  // returns when the parent closes the gate
                 const bool opened = PlayerPrefs::Open(path);
                 PlayerPrefs::SetString("PROCESS_" + std::to_string(i), "here");
                 const bool saved = PlayerPrefs::Save();
@@ -243,7 +250,8 @@ TEST_F(PlayerPrefsFaults, EightProcessesOpeningOneNewStoreAllGetTheSameStore) {
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
             EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
         ASSERT_TRUE(PlayerPrefs::Open(path));
-        for (int i = 0; i < PROCESSES; ++i) EXPECT_EQ(PlayerPrefs::GetString("PROCESS_" + std::to_string(i)), "here") << i;
+        for (int i = 0; i < PROCESSES; ++i)
+            EXPECT_EQ(PlayerPrefs::GetString("PROCESS_" + std::to_string(i)), "here") << i;
         PlayerPrefs::Close();
     }
 }
