@@ -404,6 +404,7 @@ bool EnsureStore() {
 // What the pending writes say of a key: a value, deleted (nullopt), or nothing (ask the
 // database). Reads go through it, so they see every write, landed in the database or not.
 std::optional<std::optional<std::string>> FindPending(std::string_view key) {
+    if (store.Pending.Empty()) return std::nullopt;
     const auto found = store.Pending.Values.find(std::string(key));
     if (found != store.Pending.Values.end()) return found->second;
     if (store.Pending.DeleteAll) return std::optional<std::string>();
