@@ -83,6 +83,20 @@ TEST_F(LayoutGroups, TooLittleRoomShrinksChildrenDownToTheirMinimum) {
     EXPECT_NEAR(items[1]->GetWorldRect().X, 300.0f, 0.01f);
 }
 
+TEST_F(LayoutGroups, SlicedImageAsksForItsBordersAsTheyAreDrawn) {
+    std::vector<RectTransform*> items;
+    MakeGroup<HorizontalLayoutGroup>(1, items);
+    Image& image = items[0]->GetGameObject().AddComponent<Image>();
+    image.SetSprite(Sprite::FromTexture(nullptr).WithBorder({24.0f, 8.0f, 24.0f, 8.0f}));
+    image.SetType(Image::Type::Sliced);
+    EXPECT_FLOAT_EQ(image.GetMinSize(0), 48.0f);
+    // A picture made at twice the size is drawn with borders half as wide, and needs half the room.
+    image.pixelsPerUnitMultiplier = 2.0f;
+    EXPECT_FLOAT_EQ(image.GetMinSize(0), 24.0f);
+    EXPECT_FLOAT_EQ(image.GetMinSize(1), 8.0f);
+    EXPECT_FLOAT_EQ(image.GetPreferredSize(0), 24.0f);
+}
+
 TEST_F(LayoutGroups, IgnoredAndInactiveChildrenTakeNoPlace) {
     std::vector<RectTransform*> items;
     auto& row = MakeGroup<HorizontalLayoutGroup>(3, items);
