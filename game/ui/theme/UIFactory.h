@@ -76,9 +76,10 @@ public:
     // ---- Containers ----------------------------------------------------------------------
 
     // A rounded, nine-sliced panel of a style, `size` big. Objects: <name> (the style's Shade
-    // over the whole rectangle; takes taps, so taps on a popup don't fall through), <name>/Border
-    // (ShadeDepth up from the bottom), <name>/Fill (BorderWidth inside the border). Add content
-    // to <name>; PanelPadding gives the insets that keep it inside the fill.
+    // over the whole rectangle, clear when the style has no lip; it takes taps, so taps on a
+    // popup don't fall through), <name>/Border (ShadeDepth up from the bottom, clear without a
+    // border), <name>/Fill (BorderWidth inside the border). Add content to <name>; PanelPadding
+    // gives the insets that keep it inside the fill.
     static engine::RectTransform& Panel(engine::Transform& parent, std::string name, PanelStyle style, glm::vec2 size);
     // The room from a panel's edges to its content: border, the style's padding, and the lip.
     static engine::RectOffset PanelPadding(PanelStyle style);
@@ -114,14 +115,16 @@ public:
     // onClick runs on a tap released over it, or on Button::Press from code, while interactable.
     static ThemedButton& Button(engine::Transform& parent, std::string name, std::string label, ButtonStyle style,
                                 std::function<void()> onClick, const ButtonOptions& options = {});
-    // A progress bar `width` wide at the theme's height, showing `fraction`. Objects: <name>
-    // (track), <name>/Fill, <name>/Label (hidden until ProgressBarView::SetLabel).
+    // A progress bar (ProgressBarView) `width` wide at the theme's height, showing `fraction`.
+    // Objects: <name> (track), <name>/Fill, <name>/Label (hidden until ProgressBarView::SetLabel).
     static ProgressBarView& ProgressBar(engine::Transform& parent, std::string name, float width,
                                         float fraction = 0.0f);
-    // Three stars, `earned` of them gold. Objects: <name>, <name>/Star1..Star3.
+    // Three stars (StarRowView), `earned` of them gold, the rest grey. Objects: <name>,
+    // <name>/Star1..Star3, left to right.
     static StarRowView& StarRow(engine::Transform& parent, std::string name, int earned);
-    // A currency chip: the emoji, the amount, and with onPlus a round "+" button.
-    // Objects: <name>, <name>/Icon, <name>/Value, <name>/BtnPlus.
+    // A currency chip (ChipView): a pill of the Chip panel style, Chip.Height high and at least
+    // Chip.MinWidth wide (wider for long amounts), with the emoji, the amount, and with onPlus a
+    // round "+" button at the right end. Objects: <name>, <name>/Icon, <name>/Value, <name>/BtnPlus.
     static ChipView& Chip(engine::Transform& parent, std::string name, std::string_view emoji, std::string text,
                           std::function<void()> onPlus = {});
 
