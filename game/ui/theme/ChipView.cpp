@@ -27,7 +27,8 @@ void ChipView::FitWidth() {
     auto* rect = dynamic_cast<engine::RectTransform*>(&GetGameObject().GetTransform());
     if (text == nullptr || rect == nullptr) return;
     const ChipData& look = Theme::Get().Chip;
-    const float width = std::max(look.MinWidth, std::ceil(sideRoom + text->GetPreferredSize(0)));
+    fittedTextWidth = text->GetPreferredSize(0);
+    const float width = std::max(look.MinWidth, std::ceil(sideRoom + fittedTextWidth));
     rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, width);
     if (auto* layout = GetGameObject().GetComponent<engine::LayoutElement>()) layout->SetPreferredWidth(width);
 }
@@ -35,6 +36,11 @@ void ChipView::FitWidth() {
 const std::string& ChipView::GetText() const {
     const engine::Text* target = value.Resolve();
     return target != nullptr ? target->GetText() : NO_TEXT;
+}
+
+void ChipView::LateUpdate() {
+    const engine::Text* text = value.Resolve();
+    if (text != nullptr && text->GetPreferredSize(0) != fittedTextWidth) FitWidth();
 }
 
 void ChipView::Bind(engine::Image& iconImage, engine::Text& valueText, ThemedButton* plusButton, float room) {

@@ -33,6 +33,9 @@ public:
     // `sideRoom`: the pill's width that the icon and the button take, besides the amount.
     void Bind(engine::Image& iconImage, engine::Text& valueText, ThemedButton* plusButton, float sideRoom);
 
+    // Widens again when the amount's drawn width changes without a new text (a new canvas scale).
+    void LateUpdate() override;
+
 private:
     void FitWidth();
 
@@ -40,6 +43,7 @@ private:
     engine::Handle<engine::Text> value;
     engine::Handle<ThemedButton> plus;
     float sideRoom = 0.0f;
+    float fittedTextWidth = -1.0f;
 };
 
 }  // namespace kuvo

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kuvo {
 
@@ -143,9 +144,11 @@ void ThemedButton::FitLabel() {
     engine::Image* f = face.Resolve();
     if (text == nullptr || f == nullptr) return;
     const float width = f->GetRectTransform()->GetRect().Width;
-    if (text->GetText() == fittedText && width == fittedWidth) return;
+    const float scale = std::abs(f->GetRectTransform()->GetLossyScale().x);  // text measures at the drawn scale
+    if (text->GetText() == fittedText && width == fittedWidth && scale == fittedScale) return;
     fittedText = text->GetText();
     fittedWidth = width;
+    fittedScale = scale;
     const ThemeData& theme = Theme::Get();
     const ButtonStyleData& s = theme.GetButton(style);
     const engine::Image* i = icon.Resolve();

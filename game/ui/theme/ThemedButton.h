@@ -73,8 +73,9 @@ private:
     Look shown = Look::Normal;
     bool coloured = false;
     float sink = 0.0f;
-    std::string fittedText;  // the label and face width the font size was fitted to
+    std::string fittedText;  // the label, face width and canvas scale the font size was fitted to
     float fittedWidth = -1.0f;
+    float fittedScale = -1.0f;
 };
 
 }  // namespace kuvo

@@ -185,4 +185,33 @@ TEST_F(LayoutGroups, WrappedTextGrowsItsFittedPanelWhenTheScreenNarrows) {
     EXPECT_NEAR(RectOf(label).GetSize().y, panel.GetSize().y, 0.01f);
 }
 
+TEST_F(LayoutGroups, LabelSizedToItsTextStaysOnOneLineAtEveryCanvasScale) {
+    Canvas& canvas = MakeCanvas();
+    GameObject& row = GetScene().CreateUIObject("Row", &canvas.GetTransform());
+    auto& group = row.AddComponent<HorizontalLayoutGroup>();
+    group.SetChildForceExpandWidth(false);
+    group.SetChildForceExpandHeight(false);
+    row.AddComponent<ContentSizeFitter>().SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    GameObject& label = GetScene().CreateUIObject("Label", &row.GetTransform());
+    Text& text = label.AddComponent<Text>();
+    text.SetFontStyle(FontStyle::Bold);
+    for (const char* words : {"Level 12", "Level Complete!", "x20", "1,250", "Next", "Eat 30 carrots"}) {
+        text.SetText(words);
+        for (float size : {22.0f, 38.0f, 56.0f}) {
+            text.SetFontSize(size);
+            // Phones draw the canvas at odd scales; glyph advances at size × scale aren't exactly
+            // scale × the advances at size.
+            for (float scale : {0.75f, 1.0f, 1.25f, 1.5f, 2.0f, 2.625f}) {
+                canvas.constantScaleFactor = scale;
+                canvas.FitToScreen(Screen::GetSize());
+                LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas.GetRectTransform());
+                const Rect drawn = RectOf(label).GetWorldRect();
+                const TextLayout layout = LayoutText(text.BuildRuns(scale), text.MakeSettings(), drawn.Size());
+                EXPECT_EQ(layout.LineCount, 1) << words << " at " << size << " on a canvas scaled " << scale;
+                EXPECT_LE(layout.Size.x, drawn.Width) << words << " at " << size << " on a canvas scaled " << scale;
+            }
+        }
+    }
+}
+
 }  // namespace engine::test

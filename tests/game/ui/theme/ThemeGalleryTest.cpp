@@ -375,6 +375,18 @@ TEST_F(ThemeGallery, HomeAndPopupHoldFromLandscapeToPortrait) {
     ExpectTextInsideItsPanels();
     ExpectLayoutsNotSqueezed();
     ExpectOnScreen();
+
+    // Between and beyond the two: a square window, and both orientations of a larger phone.
+    for (const glm::ivec2 size : {glm::ivec2(1024, 1024), glm::ivec2(1920, 1080), glm::ivec2(1080, 1920)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        UseScreen(size, glm::vec4(0.0f));
+        Draw();
+        Save("theme_gallery_popup_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        ExpectApart("Canvas/SafeArea");
+        ExpectTextInsideItsPanels();
+        ExpectLayoutsNotSqueezed();
+        ExpectOnScreen();
+    }
 }
 
 bool IsGreyish(glm::u8vec4 p) {
