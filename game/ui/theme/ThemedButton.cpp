@@ -95,6 +95,10 @@ void ThemedButton::Refresh() {
     FitLabel();
 }
 
+void ThemedButton::OnEnable() {
+    if (button.Resolve() != nullptr) Refresh();
+}
+
 void ThemedButton::LateUpdate() {
     const Look look = CurrentLook();
     if (!coloured || look != shown) ApplyColours(look);

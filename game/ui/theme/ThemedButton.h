@@ -53,6 +53,7 @@ public:
     // Applies the current state's look at once, without easing (after changing it from code).
     void Refresh();
 
+    void OnEnable() override;   // a button shown again starts at rest, not mid-press
     void LateUpdate() override;
 
 private:

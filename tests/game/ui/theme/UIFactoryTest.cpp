@@ -129,6 +129,14 @@ TEST_F(UIFactoryTest, PressedFaceSinksAndDarkensEvenWhileTheGameIsPaused) {
     Step(10);
     EXPECT_FLOAT_EQ(button.GetSink(), 0.0f);
     EXPECT_EQ(button.FindFace()->GetColor(), normal);
+
+    // Hidden while held down (a popup closing under the finger), it comes back at rest.
+    EventSystem::InjectPointer(0, CentreOf(button), EventSystem::PointerPhase::Down);
+    Step(10);
+    button.GetGameObject().SetActive(false);
+    button.GetGameObject().SetActive(true);
+    EXPECT_FLOAT_EQ(button.GetSink(), 0.0f);
+    EXPECT_EQ(button.FindFace()->GetColor(), normal);
 }
 
 TEST_F(UIFactoryTest, DisabledButtonTurnsGreyAndIgnoresTaps) {
