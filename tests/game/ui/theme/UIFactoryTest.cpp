@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/driver/CanvasElements.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -256,6 +257,24 @@ TEST_F(UIFactoryTest, DimmerTakesTheTapsMeantForWhatIsBehindIt) {
     popups.GetGameObject().SetActive(false);
     Tap(at);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UIFactoryTest, ThePlayDriverReachesButtonsByPathAndTextButNotBehindADimmer) {
+    engine::RectTransform& popup = UIFactory::Panel(Root(), "Popup", PanelStyle::Popup, {600.0f, 400.0f});
+    UIFactory::Button(popup, "BtnPlay", "Play", ButtonStyle::Primary, [] {});
+    Step();
+    std::string why;
+    const auto byPath = engine::CanvasElements::TryResolve({false, "Canvas/Popup/BtnPlay"}, why);
+    ASSERT_TRUE(byPath.has_value()) << why;
+    const auto byText = engine::CanvasElements::TryResolve({true, "Play"}, why);
+    ASSERT_TRUE(byText.has_value()) << why;
+    EXPECT_EQ(byText->Path, "Canvas/Popup/BtnPlay") << "the label's text names its button";
+
+    engine::Canvas& over = UIFactory::ScreenCanvas(scene->GetScene(), "TopCanvas", 20);
+    UIFactory::Dimmer(over.GetTransform());
+    Step();
+    EXPECT_FALSE(engine::CanvasElements::TryResolve({true, "Play"}, why).has_value());
+    EXPECT_NE(why.find("Dimmer"), std::string::npos) << why;
 }
 
 TEST_F(UIFactoryTest, SafeAreaRootFollowsTheInsetsAndTheScreen) {
