@@ -3,6 +3,7 @@
 #include "game/actors/input/InputActionsContentCheck.h"
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/level/LevelContentChecks.h"
+#include "game/ui/theme/ThemeContentCheck.h"
 
 #include <map>
 #include <memory>
@@ -58,6 +59,7 @@ void AddAllContentChecks(ContentValidator& validator) {
     AddDataStoreChecks(validator);
     AddLevelChecks(validator, HasRewardItem);
     AddInputActionsChecks(validator);
+    AddThemeChecks(validator);
 }
 
 }  // namespace kuvo

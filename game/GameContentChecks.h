@@ -1,7 +1,7 @@
 #pragma once
 // Every check of the shipped content in one validator: the settings catalogues, the data-store
-// catalogues (items, missions, daily reward, level map) and the level list, whose rewards are
-// checked against the item catalogue.
+// catalogues (items, missions, daily reward, level map), the level list, whose rewards are
+// checked against the item catalogue, the input bindings and the theme.
 #include "game/core/content/ContentValidator.h"
 
 namespace kuvo {

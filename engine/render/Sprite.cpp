@@ -31,6 +31,15 @@ Sprite Sprite::FromTexture(std::shared_ptr<engine::Texture> texture, glm::vec4 p
     return sprite;
 }
 
+Sprite Sprite::FromPixels(std::shared_ptr<const PixelImage> image) {
+    Sprite sprite;
+    if (!image) return sprite;
+    sprite.kind = Kind::Pixels;
+    sprite.pixelRect = {0.0f, 0.0f, static_cast<float>(image->GetWidth()), static_cast<float>(image->GetHeight())};
+    sprite.pixels = std::move(image);
+    return sprite;
+}
+
 Sprite Sprite::WithBorder(glm::vec4 leftBottomRightTop) const {
     Sprite copy = *this;
     copy.border = glm::max(leftBottomRightTop, glm::vec4(0.0f));
@@ -63,6 +72,14 @@ bool Sprite::Resolve(ResolvedSprite& out) const {
         out.Page = texture.get();
         out.Uv = {pixelRect.x / size.x, pixelRect.y / size.y, (pixelRect.x + pixelRect.z) / size.x,
                   (pixelRect.y + pixelRect.w) / size.y};
+        out.PixelSize = {pixelRect.z, pixelRect.w};
+        return true;
+    }
+    case Kind::Pixels: {
+        Texture* uploaded = pixels->FindTexture();
+        if (uploaded == nullptr) return false;
+        out.Page = uploaded;   // the picture keeps it alive
+        out.Uv = {0.0f, 0.0f, 1.0f, 1.0f};
         out.PixelSize = {pixelRect.z, pixelRect.w};
         return true;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // What an image or a sprite renderer shows: an emoji, a picture file, a region of a texture,
-// or nothing (a plain coloured rectangle). A small value: copying one copies a string or a
+// a picture made in code, or nothing (a plain coloured rectangle). A small value: copying one copies a string or a
 // shared pointer. The picture itself is found, loaded or baked when first drawn.
+#include "engine/render/PixelImage.h"
 #include "engine/render/Texture.h"
 
 #include <glm/glm.hpp>
@@ -20,13 +21,15 @@ struct ResolvedSprite {
 
 class Sprite {
 public:
-    enum class Kind : uint8_t { None, Emoji, File, Texture };
+    enum class Kind : uint8_t { None, Emoji, File, Texture, Pixels };
 
     Sprite() = default;
     static Sprite FromEmoji(std::string_view emoji);
     static Sprite FromFile(std::string path);
     // pixelRect: x, y (top-left, image rows), width, height; the whole texture when omitted.
     static Sprite FromTexture(std::shared_ptr<engine::Texture> texture, glm::vec4 pixelRect = glm::vec4(0.0f));
+    // The whole of a picture made in code; it needs no GL context until it is drawn.
+    static Sprite FromPixels(std::shared_ptr<const PixelImage> image);
 
     // Nine-slice borders in the sprite's pixels: left, bottom, right, top.
     Sprite WithBorder(glm::vec4 leftBottomRightTop) const;
@@ -42,14 +45,15 @@ public:
     bool Resolve(ResolvedSprite& out) const;
 
     friend bool operator==(const Sprite& a, const Sprite& b) {
-        return a.kind == b.kind && a.source == b.source && a.texture == b.texture && a.pixelRect == b.pixelRect
-               && a.border == b.border;
+        return a.kind == b.kind && a.source == b.source && a.texture == b.texture && a.pixels == b.pixels
+               && a.pixelRect == b.pixelRect && a.border == b.border;
     }
 
 private:
     Kind kind = Kind::None;
     std::string source;
     std::shared_ptr<engine::Texture> texture;
+    std::shared_ptr<const PixelImage> pixels;
     glm::vec4 pixelRect{0.0f};
     glm::vec4 border{0.0f};
     mutable uint32_t emojiId = 0;

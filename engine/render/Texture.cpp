@@ -42,6 +42,10 @@ void Texture::BeginContext() { liveContext = ++contextCounter; }
 
 void Texture::EndContext() { liveContext = 0; }
 
+bool Texture::HasLiveContext() { return liveContext != 0; }
+
+bool Texture::BelongsToLiveContext() const { return id != 0 && context != 0 && context == liveContext; }
+
 std::shared_ptr<Texture> Texture::CreateEmpty(int w, int h, TextureFilter filter) {
     if (!SizeInRange(w, h)) {
         Debug::LogErrorFormat("Error: texture size {}x{} is out of range", w, h);

@@ -44,6 +44,9 @@ public:
     // context (held by a sprite past the renderer) then leaves its dead name alone.
     static void BeginContext();
     static void EndContext();
+    // Whether a GL context is in use, and whether this texture was made in it.
+    static bool HasLiveContext();
+    bool BelongsToLiveContext() const;
 
     // A 1x1 white texture, shared; made on first use.
     static const std::shared_ptr<Texture>& White();

@@ -128,7 +128,11 @@ void Canvas::FitToScreen(glm::ivec2 screenSize) {
     if (rect->GetPivot() != glm::vec2(0.5f)) rect->SetPivot(glm::vec2(0.5f));
     if (rect->GetSizeDelta() != size) rect->SetSizeDelta(size);
     if (rect->GetAnchoredPosition() != screen * 0.5f) rect->SetAnchoredPosition(screen * 0.5f);
-    if (rect->GetLocalScale() != glm::vec3(scale, scale, 1.0f)) rect->SetLocalScale(glm::vec3(scale, scale, 1.0f));
+    if (rect->GetLocalScale() != glm::vec3(scale, scale, 1.0f)) {
+        rect->SetLocalScale(glm::vec3(scale, scale, 1.0f));
+        // Labels measure their text at the scale they are drawn at: a new scale lays them all out again.
+        LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    }
 }
 
 const std::vector<Canvas*>& Canvas::GetSortedCanvases() {

@@ -61,7 +61,8 @@ void Image::SetNativeSize() {
 
 float Image::GetMinSize(int axis) const {
     if (type != Type::Sliced) return 0.0f;
-    const glm::vec4 border = sprite.GetBorder();   // left, bottom, right, top
+    // Borders are sprite pixels; drawn, they span pixels / multiplier canvas units.
+    const glm::vec4 border = sprite.GetBorder() / (pixelsPerUnitMultiplier > 0.0f ? pixelsPerUnitMultiplier : 1.0f);
     return axis == 0 ? border.x + border.z : border.y + border.w;
 }
 

@@ -230,19 +230,27 @@ float Text::GetPreferredSize(int axis) const {
     const float width = rect != nullptr && wrap ? rect->GetRect().Width : 0.0f;
     const float flags = static_cast<float>(static_cast<int>(alignment) | (wrap ? 16 : 0) | (supportRichText ? 32 : 0)
                                            | (static_cast<int>(fontStyle) << 6)) + lineSpacing * 1024.0f;
-    if (measuredText != text || measuredKey[0] != fontSize || measuredKey[2] != flags) {
+    // Glyphs are drawn at whole pixel sizes of fontSize × scale, whose advances don't scale
+    // exactly: a width measured at scale 1 can be too narrow for the drawn text, which then wraps.
+    const float lossy = rect != nullptr ? std::abs(rect->GetLossyScale().x) : 1.0f;
+    const float scale = std::isfinite(lossy) && lossy > 0.0f ? lossy : 1.0f;
+    if (measuredText != text || measuredKey[0] != fontSize || measuredKey[2] != flags || measuredKey[3] != scale) {
         measuredText = text;
         measuredKey[0] = fontSize;
         measuredKey[2] = flags;
+        measuredKey[3] = scale;
         TextSettings settings = MakeSettings();
         settings.Wrap = false;
-        measured.x = MeasureText(BuildRuns(1.0f), settings).x;
+        // A hair of slack, so that the width times the scale never comes out a rounding error
+        // narrower than the text (which would wrap its last word).
+        const float pixels = MeasureText(BuildRuns(scale), settings).x;
+        measured.x = pixels > 0.0f ? (pixels + 0.05f) / scale : 0.0f;
         measuredHeightValid = false;
     }
     if (axis == 0) return measured.x;
     if (!measuredHeightValid || measuredKey[1] != width) {
         measuredKey[1] = width;
-        measured.y = MeasureText(BuildRuns(1.0f), MakeSettings(), width).y;
+        measured.y = MeasureText(BuildRuns(scale), MakeSettings(), width * scale).y / scale;
         measuredHeightValid = true;
     }
     return measured.y;

@@ -50,6 +50,8 @@ public:
     ILayoutElement* AsLayoutElement() override { return this; }
     float GetMinSize(int) const override { return 0.0f; }
     // Width: the unwrapped text's width; height: the text's height wrapped at the current width.
+    // Measured at the canvas's scale, as the text is drawn (glyphs don't scale exactly with
+    // their size), and given back in canvas units.
     float GetPreferredSize(int axis) const override;
     float GetFlexibleSize(int) const override { return -1.0f; }
 
@@ -71,7 +73,7 @@ private:
     int layoutFlags = -1;
     // Cache of the preferred sizes: measuring runs every frame while a layout group asks.
     mutable std::string measuredText;
-    mutable float measuredKey[3] = {-1.0f, -1.0f, -1.0f};   // font size, width, flags
+    mutable float measuredKey[4] = {-1.0f, -1.0f, -1.0f, -1.0f};   // font size, width, flags, canvas scale
     mutable glm::vec2 measured{0.0f};
     mutable bool measuredHeightValid = false;
 };

@@ -83,6 +83,20 @@ TEST_F(LayoutGroups, TooLittleRoomShrinksChildrenDownToTheirMinimum) {
     EXPECT_NEAR(items[1]->GetWorldRect().X, 300.0f, 0.01f);
 }
 
+TEST_F(LayoutGroups, SlicedImageAsksForItsBordersAsTheyAreDrawn) {
+    std::vector<RectTransform*> items;
+    MakeGroup<HorizontalLayoutGroup>(1, items);
+    Image& image = items[0]->GetGameObject().AddComponent<Image>();
+    image.SetSprite(Sprite::FromTexture(nullptr).WithBorder({24.0f, 8.0f, 24.0f, 8.0f}));
+    image.SetType(Image::Type::Sliced);
+    EXPECT_FLOAT_EQ(image.GetMinSize(0), 48.0f);
+    // A picture made at twice the size is drawn with borders half as wide, and needs half the room.
+    image.pixelsPerUnitMultiplier = 2.0f;
+    EXPECT_FLOAT_EQ(image.GetMinSize(0), 24.0f);
+    EXPECT_FLOAT_EQ(image.GetMinSize(1), 8.0f);
+    EXPECT_FLOAT_EQ(image.GetPreferredSize(0), 24.0f);
+}
+
 TEST_F(LayoutGroups, IgnoredAndInactiveChildrenTakeNoPlace) {
     std::vector<RectTransform*> items;
     auto& row = MakeGroup<HorizontalLayoutGroup>(3, items);
@@ -169,6 +183,35 @@ TEST_F(LayoutGroups, WrappedTextGrowsItsFittedPanelWhenTheScreenNarrows) {
     Resize(200, 600);
     EXPECT_GT(panel.GetSize().y, wide * 3.0f) << "the text wraps onto more lines";
     EXPECT_NEAR(RectOf(label).GetSize().y, panel.GetSize().y, 0.01f);
+}
+
+TEST_F(LayoutGroups, LabelSizedToItsTextStaysOnOneLineAtEveryCanvasScale) {
+    Canvas& canvas = MakeCanvas();
+    GameObject& row = GetScene().CreateUIObject("Row", &canvas.GetTransform());
+    auto& group = row.AddComponent<HorizontalLayoutGroup>();
+    group.SetChildForceExpandWidth(false);
+    group.SetChildForceExpandHeight(false);
+    row.AddComponent<ContentSizeFitter>().SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    GameObject& label = GetScene().CreateUIObject("Label", &row.GetTransform());
+    Text& text = label.AddComponent<Text>();
+    text.SetFontStyle(FontStyle::Bold);
+    for (const char* words : {"Level 12", "Level Complete!", "x20", "1,250", "Next", "Eat 30 carrots"}) {
+        text.SetText(words);
+        for (float size : {22.0f, 38.0f, 56.0f}) {
+            text.SetFontSize(size);
+            // Phones draw the canvas at odd scales; glyph advances at size × scale aren't exactly
+            // scale × the advances at size.
+            for (float scale : {0.75f, 1.0f, 1.25f, 1.5f, 2.0f, 2.625f}) {
+                canvas.constantScaleFactor = scale;
+                canvas.FitToScreen(Screen::GetSize());
+                LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas.GetRectTransform());
+                const Rect drawn = RectOf(label).GetWorldRect();
+                const TextLayout layout = LayoutText(text.BuildRuns(scale), text.MakeSettings(), drawn.Size());
+                EXPECT_EQ(layout.LineCount, 1) << words << " at " << size << " on a canvas scaled " << scale;
+                EXPECT_LE(layout.Size.x, drawn.Width) << words << " at " << size << " on a canvas scaled " << scale;
+            }
+        }
+    }
 }
 
 }  // namespace engine::test
