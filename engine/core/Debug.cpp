@@ -182,6 +182,8 @@ void Debug::SetStderrLevel(LogLevel level) {
 }
 
 void Debug::Write(LogLevel level, std::string_view message) {
+    // "Error: ..." marks a failure the player or the lead must see, whichever call wrote it.
+    if (message.starts_with("Error:")) level = LogLevel::Error;
     LogState& s = State();
     std::map<int, Sink> sinks;
     {

@@ -42,6 +42,7 @@ public:
     static void Log(std::string_view message)        { Write(LogLevel::Info, message); }
     static void LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void LogError(std::string_view message)   { Write(LogLevel::Error, message); }
+    // A message starting "Error:" is written at the error level whatever level it was given.
     static void Write(LogLevel level, std::string_view message);
 
     template <typename... Args> static void LogFormat(fmt::format_string<Args...> f, Args&&... args) {

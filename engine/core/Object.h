@@ -1,6 +1,8 @@
 #pragma once
 // Base of every scene object (GameObject, Component) and the generational handles
 // that refer to them. A handle resolves to null once its object is destroyed.
+#include "engine/core/Check.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,6 +36,8 @@ private:
 
 // A weak reference to an Object (or subclass). Compares equal to nullptr once the
 // object is gone. Resolve on every use; never keep the raw pointer across frames.
+// `*` and `->` are for handles known to be alive: on a dead one they stop the program with a
+// check failure (see Check.h). Where "gone" is possible, Resolve and test.
 template <typename T>
 class Handle {
 public:
@@ -50,8 +54,8 @@ public:
         if (generation == 0) return nullptr;
         return static_cast<T*>(Object::FindBySlot(slot, generation));
     }
-    T* operator->() const { return Resolve(); }
-    T& operator*() const { return *Resolve(); }
+    T* operator->() const { return ResolveAlive(); }
+    T& operator*() const { return *ResolveAlive(); }
     explicit operator bool() const { return Resolve() != nullptr; }
     bool IsAlive() const { return Resolve() != nullptr; }
     void Reset() { slot = 0; generation = 0; }
@@ -60,6 +64,12 @@ public:
     friend bool operator==(const Handle& a, const Handle& b) { return a.Resolve() == b.Resolve(); }
 
 private:
+    T* ResolveAlive() const {
+        T* object = Resolve();
+        ENGINE_CHECK(object != nullptr, "a handle whose object is gone (or that was never set) was dereferenced");
+        return object;
+    }
+
     uint32_t slot = 0;
     uint32_t generation = 0;  // 0 = empty
 };

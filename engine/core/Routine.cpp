@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -70,13 +71,17 @@ void StopState(detail::RoutineState& s) {
 }
 
 void ResumeState(detail::RoutineState& s) {
+    ENGINE_CHECK(!s.Running, "a routine was resumed from inside its own code");
+    ENGINE_CHECK(s.Resume && !s.Resume.done(), "a routine was resumed with no frame waiting");
     s.Running = true;
     s.Wait = detail::WaitKind::None;
     s.Predicate = nullptr;
     std::coroutine_handle<> frame = s.Resume;
     frame.resume();
     s.Running = false;
-    if (s.Root.done() || s.Failed || s.Stopped) Finish(s);
+    if (s.Root.done() || s.Failed || s.Stopped) { Finish(s); return; }
+    // Every wait goes through BeginWait; a frame that suspended any other way would never be resumed.
+    ENGINE_CHECK(s.Wait != detail::WaitKind::None, "a routine suspended on something that is not one of the engine's waits");
 }
 
 bool EvaluatePredicate(detail::RoutineState& s) {

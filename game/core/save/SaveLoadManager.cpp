@@ -43,7 +43,7 @@ void SaveLoadManager::LoadUserData(const std::function<void()>& callback) {
 void SaveLoadManager::SaveUserData() {
     const bool player = SaveData(DataName::PLAYER_DB, DataManager::playerDB);
     const bool booster = SaveData(DataName::BOOSTER_DB, DataManager::boosterDB);
-    if (!player || !booster) engine::Debug::LogWarning("Error: the player and booster records can't be saved");
+    if (!player || !booster) engine::Debug::LogError("Error: the player and booster records can't be saved");
 }
 
 std::string SaveLoadManager::DataPath(std::string_view filename) {
@@ -60,7 +60,7 @@ bool SaveLoadManager::WriteRecordFile(const std::string& filename, std::string_v
     const std::string name = RecordFileName(filename);
     if (!forced && engine::FileStorage::Exists(name)) return true;
     if (engine::FileStorage::WriteText(name, text)) return true;
-    engine::Debug::LogWarningFormat("Error: the record file {} can't be written", name);
+    engine::Debug::LogErrorFormat("Error: the record file {} can't be written", name);
     return false;
 }
 
