@@ -22,11 +22,8 @@ void RegisterGameScenes() {
     RecordsDumpSection::Register();
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
-    static bool timeScaleListener = false;
-    if (!timeScaleListener) {
+    static const engine::Subscription timeScaleReset =
         engine::SceneManager::AddSceneLoadedListener([](engine::Scene&) { engine::Time::SetTimeScale(1.0f); });
-        timeScaleListener = true;
-    }
 
     engine::SceneManager::RegisterScene("LoadScene", [](engine::Scene& scene) {
         // The data store wakes first: it creates or loads its records before anything reads them.

@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Event.h"
 
 #include <deque>
 #include <map>
@@ -20,8 +21,7 @@ struct State {
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     std::deque<PendingLoad> pending;
-    std::vector<std::pair<int, std::shared_ptr<std::function<void(Scene&)>>>> listeners;
-    int nextListenerId = 1;
+    Event<Scene&> sceneLoaded;
 };
 
 State& GetState() {
@@ -47,11 +47,7 @@ void Activate(const std::string& name) {
     }
     scene.MarkLoaded();
     scene.EndBatch();
-    auto listeners = s.listeners;
-    for (auto& [id, listener] : listeners) {
-        if (s.active.get() != &scene) break;   // a listener loaded another scene at once
-        (*listener)(scene);
-    }
+    s.sceneLoaded.Invoke(scene);
 }
 
 }  // namespace
@@ -97,16 +93,11 @@ Scene& SceneManager::GetPersistentScene() {
     return *s.persistent;
 }
 
-int SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
-    State& s = GetState();
-    const int id = s.nextListenerId++;
-    s.listeners.emplace_back(id, std::make_shared<std::function<void(Scene&)>>(std::move(listener)));
-    return id;
-}
-
-void SceneManager::RemoveSceneLoadedListener(int id) {
-    auto& list = GetState().listeners;
-    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
+Subscription SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
+    return GetState().sceneLoaded.AddListener([fn = std::move(listener)](Scene& scene) {
+        if (GetState().active.get() != &scene) return;   // an earlier listener loaded another scene at once
+        fn(scene);
+    });
 }
 
 // A load reads its scene on the first frame after the request (progress 0.9) and activates it

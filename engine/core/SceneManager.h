@@ -3,6 +3,7 @@
 // asynchronous loading. A load builds the new scene over following frames; the old scene
 // (but not the persistent one) is destroyed when the new one becomes active.
 #include "engine/core/Scene.h"
+#include "engine/core/Subscription.h"
 
 #include <functional>
 #include <memory>
@@ -33,9 +34,9 @@ public:
     static Scene* GetActiveScene();
     static Scene& GetPersistentScene();
 
-    // Called when a new scene has become active (time scale reset, tween cleanup, ...).
-    static int AddSceneLoadedListener(std::function<void(Scene&)> listener);
-    static void RemoveSceneLoadedListener(int id);
+    // Called when a new scene has become active (time scale reset, tween cleanup, ...), until
+    // the Subscription goes (see Subscription.h).
+    [[nodiscard]] static Subscription AddSceneLoadedListener(std::function<void(Scene&)> listener);
 
     // Frame loop hook: advances pending loads.
     static void Tick();

@@ -5,22 +5,6 @@
 
 namespace engine {
 
-int TimerEvent::Add(std::function<void()> callback) {
-    const int id = nextId++;
-    callbacks.emplace_back(id, std::make_shared<std::function<void()>>(std::move(callback)));
-    return id;
-}
-
-void TimerEvent::Remove(int id) {
-    std::erase_if(callbacks, [id](const auto& entry) { return entry.first == id; });
-}
-
-void TimerEvent::Invoke() const {
-    const auto snapshot = callbacks;
-    for (const auto& [id, callback] : snapshot)
-        if (*callback) (*callback)();
-}
-
 void Timer::Start() {
     time = initialTime;
     paused = false;

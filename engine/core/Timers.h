@@ -1,27 +1,12 @@
 #pragma once
 // Countdown and stopwatch timers, ticked by hand with a delta (scaled or not, as the owner
-// chooses). Start and stop events are lists of callbacks, called over a snapshot so a callback
-// may add or remove others.
-#include <functional>
-#include <memory>
-#include <utility>
-#include <vector>
+// chooses), with start and stop events.
+#include "engine/core/Event.h"
 
 namespace engine {
 
-// A list of callbacks with no arguments. Add returns an id for Remove.
-class TimerEvent {
-public:
-    int Add(std::function<void()> callback);
-    void Remove(int id);
-    void Clear() { callbacks.clear(); }
-    void Invoke() const;
-    int Count() const { return static_cast<int>(callbacks.size()); }
-
-private:
-    std::vector<std::pair<int, std::shared_ptr<std::function<void()>>>> callbacks;
-    int nextId = 1;
-};
+// Start and stop events: listeners are Subscriptions (see Subscription.h).
+using TimerEvent = Event<>;
 
 class Timer {
 public:

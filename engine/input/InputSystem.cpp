@@ -21,7 +21,7 @@ struct State {
     bool started = false;
     bool ownsControllerSystem = false;
     int hookId = 0;
-    int listenerId = 0;
+    Subscription windowEvents;
 };
 
 State& GetState() {
@@ -54,14 +54,14 @@ void InputSystem::Start() {
         }
     }
     state.hookId = Application::AddHook(FrameStage::PollEvents, BEGIN_FRAME_HOOK_ORDER, [] { BeginFrame(); });
-    state.listenerId = Window::AddEventListener([](const SDL_Event& event) { HandleEvent(event); });
+    state.windowEvents = Window::AddEventListener([](const SDL_Event& event) { HandleEvent(event); });
 }
 
 void InputSystem::Stop() {
     State& state = GetState();
     if (!state.started) return;
     Application::RemoveHook(state.hookId);
-    Window::RemoveEventListener(state.listenerId);
+    state.windowEvents.Remove();
     state.devices.Reset();
     if (state.ownsControllerSystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     state.ownsControllerSystem = false;

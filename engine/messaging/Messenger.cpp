@@ -1,14 +1,14 @@
 #include "engine/messaging/Messenger.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Event.h"
 
 #include <cxxabi.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace engine {
 
@@ -23,23 +23,22 @@ std::string PayloadName(std::type_index type) {
     return name;
 }
 
-struct Listener {
-    uint64_t Id = 0;
-    std::type_index Payload = typeid(void);
-    std::function<void(const void*)> Invoke;
-    bool Removed = false;
+// What one broadcast hands each listener of its key.
+struct Delivery {
+    std::string_view Key;
+    std::type_index Payload;
+    const void* Value;
 };
+using Channel = Event<const Delivery&>;
 
 struct TransparentHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
-struct Registry {
-    std::unordered_map<std::string, std::vector<std::shared_ptr<Listener>>, TransparentHash, std::equal_to<>> byKey;
-    std::unordered_map<uint64_t, std::string> keyOfId;
-    uint64_t nextId = 1;
-};
+// One channel per key text, never erased (there are a few dozen keys): a channel stays where it is
+// while a broadcast walks it, whatever its handlers do.
+using Registry = std::unordered_map<std::string, Channel, TransparentHash, std::equal_to<>>;
 
 // Never destroyed: subscriptions held by static objects may be released after main returns.
 Registry& GetRegistry() {
@@ -47,99 +46,58 @@ Registry& GetRegistry() {
     return *registry;
 }
 
-void Dispatch(std::string_view key, std::type_index payload, const void* value, MessengerMode mode) {
+Channel& ChannelOf(std::string_view key) {
     Registry& registry = GetRegistry();
-    auto found = registry.byKey.find(key);
-    if (found == registry.byKey.end() || found->second.empty()) {
-        if (mode == MessengerMode::REQUIRE_LISTENER)
-            Debug::LogErrorFormat("Error: broadcasting message \"{}\" but no listener heard it", key);
-        return;
-    }
-    // The snapshot keeps every listener alive while handlers change the registry.
-    const std::vector<std::shared_ptr<Listener>> snapshot = found->second;
-    for (const auto& listener : snapshot) {
-        if (listener->Removed) continue;
-        if (listener->Payload != payload) {
-            Debug::LogErrorFormat("Error: message \"{}\" was broadcast with {} but a listener expects {}; skipped",
-                                  key, PayloadName(payload), PayloadName(listener->Payload));
-            continue;
-        }
-        try {
-            listener->Invoke(value);
-        } catch (const std::exception& e) {
-            Debug::LogErrorFormat("Error: a listener of message \"{}\" failed: {}", key, e.what());
-        } catch (...) {
-            Debug::LogErrorFormat("Error: a listener of message \"{}\" failed", key);
-        }
-    }
+    auto found = registry.find(key);
+    if (found == registry.end()) found = registry.emplace(std::string(key), Channel()).first;
+    return found->second;
 }
 
 }  // namespace
 
-Subscription Messenger::AddListener(std::string_view key, std::function<void()> handler) {
+Subscription Messenger::AddListener(MessageKey<void> key, ListenerOwner owner, std::function<void()> handler) {
     auto invoke = [fn = std::move(handler)](const void*) { fn(); };
-    return AddErased(key, typeid(void), std::move(invoke));
+    return AddErased(key.GetName(), typeid(void), owner, std::move(invoke));
 }
 
-void Messenger::Broadcast(std::string_view key, MessengerMode mode) {
-    Dispatch(key, typeid(void), nullptr, mode);
+void Messenger::Broadcast(MessageKey<void> key, MessengerMode mode) {
+    BroadcastErased(key.GetName(), typeid(void), nullptr, mode);
 }
 
-Subscription Messenger::AddErased(std::string_view key, std::type_index payload, Invoker invoke) {
+Subscription Messenger::AddErased(std::string_view name, std::type_index payload, ListenerOwner owner, Invoker invoke) {
+    return ChannelOf(name).AddListener(owner, [payload, fn = std::move(invoke)](const Delivery& delivery) {
+        if (delivery.Payload != payload) {
+            Debug::LogErrorFormat("Error: message \"{}\" was broadcast with {} but a listener expects {}; skipped",
+                                  delivery.Key, PayloadName(delivery.Payload), PayloadName(payload));
+            return;
+        }
+        try {
+            fn(delivery.Value);
+        } catch (const std::exception& e) {
+            Debug::LogErrorFormat("Error: a listener of message \"{}\" failed: {}", delivery.Key, e.what());
+        } catch (...) {
+            Debug::LogErrorFormat("Error: a listener of message \"{}\" failed", delivery.Key);
+        }
+    });
+}
+
+void Messenger::BroadcastErased(std::string_view name, std::type_index payload, const void* value, MessengerMode mode) {
     Registry& registry = GetRegistry();
-    auto listener = std::make_shared<Listener>();
-    listener->Id = registry.nextId++;
-    listener->Payload = payload;
-    listener->Invoke = std::move(invoke);
-    auto found = registry.byKey.find(key);
-    if (found == registry.byKey.end()) found = registry.byKey.emplace(std::string(key), std::vector<std::shared_ptr<Listener>>{}).first;
-    found->second.push_back(listener);
-    registry.keyOfId.emplace(listener->Id, found->first);
-    return Subscription(listener->Id);
+    const auto found = registry.find(name);
+    const int heard = found == registry.end() ? 0 : found->second.Invoke(Delivery{name, payload, value});
+    if (heard == 0 && mode == MessengerMode::REQUIRE_LISTENER)
+        Debug::LogErrorFormat("Error: broadcasting message \"{}\" but no listener heard it", name);
 }
 
-void Messenger::BroadcastErased(std::string_view key, std::type_index payload, const void* value, MessengerMode mode) {
-    Dispatch(key, payload, value, mode);
-}
-
-void Messenger::Remove(uint64_t listenerId) {
+int Messenger::ListenerCount(std::string_view name) {
     Registry& registry = GetRegistry();
-    auto keyIt = registry.keyOfId.find(listenerId);
-    if (keyIt == registry.keyOfId.end()) return;
-    auto listIt = registry.byKey.find(keyIt->second);
-    registry.keyOfId.erase(keyIt);
-    if (listIt == registry.byKey.end()) return;
-    auto& listeners = listIt->second;
-    auto it = std::find_if(listeners.begin(), listeners.end(), [&](const auto& l) { return l->Id == listenerId; });
-    if (it == listeners.end()) return;
-    (*it)->Removed = true;   // a snapshot that still holds it skips it
-    listeners.erase(it);
-    if (listeners.empty()) registry.byKey.erase(listIt);
-}
-
-int Messenger::ListenerCount(std::string_view key) {
-    Registry& registry = GetRegistry();
-    auto found = registry.byKey.find(key);
-    return found == registry.byKey.end() ? 0 : static_cast<int>(found->second.size());
+    const auto found = registry.find(name);
+    return found == registry.end() ? 0 : found->second.GetListenerCount();
 }
 
 void Messenger::RemoveAll() {
     Registry& registry = GetRegistry();
-    for (auto& [key, listeners] : registry.byKey)
-        for (auto& listener : listeners) listener->Removed = true;
-    registry.byKey.clear();
-    registry.keyOfId.clear();
-}
-
-void Subscription::Remove() {
-    if (id == 0) return;
-    const uint64_t listenerId = id;
-    id = 0;
-    Messenger::Remove(listenerId);
-}
-
-bool Subscription::IsActive() const {
-    return id != 0 && GetRegistry().keyOfId.count(id) > 0;
+    for (auto& [key, channel] : registry) channel.RemoveAllListeners();
 }
 
 }  // namespace engine

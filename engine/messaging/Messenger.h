@@ -1,19 +1,23 @@
 #pragma once
-// The string-keyed global message broadcaster. A message carries no payload or exactly one
-// argument of any type; a listener is registered for one payload type and only hears
-// broadcasts of that type (a mismatch logs an error and skips that listener).
+// The global message broadcaster, keyed by the texts of MessageKey constants. A message carries
+// no payload or exactly one value of its key's payload type:
 //
-// Dispatch runs over a snapshot of the listeners taken when the broadcast starts, so a handler
-// may subscribe, unsubscribe or broadcast again. Listeners added during a broadcast first hear
-// the next one; listeners removed during a broadcast are not called any more.
+//   levelUp = Messenger::AddListener(MessageKeys::ON_LEVEL_UP, *this, [this](float fov) { Zoom(fov); });
+//   Messenger::Broadcast(MessageKeys::ON_LEVEL_UP, fieldOfView);
+//   Messenger::Broadcast(MessageKeys::ON_TAKE_BOOSTER, type, MessengerMode::REQUIRE_LISTENER);
+//
+// Listeners are Subscriptions with the rules of Subscription.h (owner, token, dispatch snapshot):
+// a handler may subscribe, unsubscribe or broadcast again. Messages are matched by their text at
+// run time, so two keys with the same text and different payload types would meet: a listener
+// of another payload type logs an error and is skipped. A handler that throws is logged, and the
+// listeners after it still run.
 //
 // Main thread only.
-#include "engine/messaging/Subscription.h"
+#include "engine/core/Subscription.h"
+#include "engine/messaging/MessageKey.h"
 
-#include <cstdint>
+#include <concepts>
 #include <functional>
-#include <memory>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
@@ -29,42 +33,48 @@ enum class MessengerMode {
 
 class Messenger {
 public:
-    // Payload-free listener.
-    [[nodiscard]] static Subscription AddListener(std::string_view key, std::function<void()> handler);
-    // Listener of a one-argument message; T is the payload type as broadcast (decayed).
     template <typename T>
-    [[nodiscard]] static Subscription AddListener(std::string_view key, std::function<void(T)> handler) {
-        using Payload = std::decay_t<T>;
-        auto invoke = [fn = std::move(handler)](const void* payload) {
-            fn(*static_cast<const Payload*>(payload));
-        };
-        return AddErased(key, typeid(Payload), std::move(invoke));
+    using Handler = std::function<void(const std::type_identity_t<T>&)>;
+
+    [[nodiscard]] static Subscription AddListener(MessageKey<void> key, std::function<void()> handler) {
+        return AddListener(key, ListenerOwner(), std::move(handler));
+    }
+    [[nodiscard]] static Subscription AddListener(MessageKey<void> key, ListenerOwner owner, std::function<void()> handler);
+
+    template <typename T>
+        requires(!std::is_void_v<T>)
+    [[nodiscard]] static Subscription AddListener(MessageKey<T> key, Handler<T> handler) {
+        return AddListener(key, ListenerOwner(), std::move(handler));
+    }
+    template <typename T>
+        requires(!std::is_void_v<T>)
+    [[nodiscard]] static Subscription AddListener(MessageKey<T> key, ListenerOwner owner, Handler<T> handler) {
+        auto invoke = [fn = std::move(handler)](const void* payload) { fn(*static_cast<const T*>(payload)); };
+        return AddErased(key.GetName(), typeid(T), owner, std::move(invoke));
     }
 
-    static void Broadcast(std::string_view key, MessengerMode mode = MessengerMode::DONT_REQUIRE_LISTENER);
-    template <typename T>
-    static void Broadcast(std::string_view key, const T& argument,
-                          MessengerMode mode = MessengerMode::DONT_REQUIRE_LISTENER) {
-        using Payload = std::decay_t<T>;
-        const Payload& value = argument;
-        BroadcastErased(key, typeid(Payload), &value, mode);
+    static void Broadcast(MessageKey<void> key, MessengerMode mode = MessengerMode::DONT_REQUIRE_LISTENER);
+    // The payload must be exactly the key's type: no conversion is applied.
+    template <typename T, typename P>
+        requires(!std::is_void_v<T> && std::same_as<std::remove_cvref_t<P>, T>)
+    static void Broadcast(MessageKey<T> key, const P& payload, MessengerMode mode = MessengerMode::DONT_REQUIRE_LISTENER) {
+        const T& value = payload;
+        BroadcastErased(key.GetName(), typeid(T), &value, mode);
     }
 
-    // Takes a listener out (same as Subscription::Remove). Unknown ids are ignored.
+    // Same as subscription.Remove().
     static void RemoveListener(Subscription& subscription) { subscription.Remove(); }
 
-    static int ListenerCount(std::string_view key);
-    static bool HasListener(std::string_view key) { return ListenerCount(key) > 0; }
+    static int ListenerCount(std::string_view name);
+    template <typename T> static int ListenerCount(MessageKey<T> key) { return ListenerCount(key.GetName()); }
+    template <typename T> static bool HasListener(MessageKey<T> key) { return ListenerCount(key.GetName()) > 0; }
     // Drops every listener of every key (tests, program teardown). Live Subscriptions become inert.
     static void RemoveAll();
 
 private:
-    friend class Subscription;
     using Invoker = std::function<void(const void*)>;
-    static Subscription AddErased(std::string_view key, std::type_index payload, Invoker invoke);
-    static void BroadcastErased(std::string_view key, std::type_index payload, const void* value,
-                                MessengerMode mode);
-    static void Remove(uint64_t listenerId);
+    static Subscription AddErased(std::string_view name, std::type_index payload, ListenerOwner owner, Invoker invoke);
+    static void BroadcastErased(std::string_view name, std::type_index payload, const void* value, MessengerMode mode);
 };
 
 }  // namespace engine

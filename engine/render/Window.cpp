@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Event.h"
 #include "engine/render/Screen.h"
 
 #include <SDL2/SDL.h>
@@ -15,29 +16,15 @@ namespace engine {
 
 namespace {
 
-struct Listener {
-    int Id;
-    Window::EventListener Run;
-};
-
-std::vector<Listener>& Listeners() {
-    static std::vector<Listener> listeners;
-    return listeners;
+// Never destroyed: listeners held by statics may be released after main returns.
+Event<const SDL_Event&>& Listeners() {
+    static auto* listeners = new Event<const SDL_Event&>();
+    return *listeners;
 }
-
-int nextListenerId = 1;
 
 }  // namespace
 
-int Window::AddEventListener(EventListener listener) {
-    const int id = nextListenerId++;
-    Listeners().push_back({id, std::move(listener)});
-    return id;
-}
-
-void Window::RemoveEventListener(int id) {
-    std::erase_if(Listeners(), [id](const Listener& l) { return l.Id == id; });
-}
+Subscription Window::AddEventListener(EventListener listener) { return Listeners().AddListener(std::move(listener)); }
 
 void Window::PumpEvents() {
     SDL_Event event;
@@ -51,11 +38,7 @@ void Window::PumpEvents() {
     }
 }
 
-void Window::DispatchEvent(const SDL_Event& event) {
-    // A listener may add or remove listeners; hand the event to a snapshot.
-    const std::vector<Listener> snapshot = Listeners();
-    for (const Listener& listener : snapshot) listener.Run(event);
-}
+void Window::DispatchEvent(const SDL_Event& event) { Listeners().Invoke(event); }
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -2,6 +2,8 @@
 // The game's window with its OpenGL 3.3 core context. Under SDL's "offscreen" video driver
 // the same code gets a real GL context without a display, so headless runs draw the same
 // frames as a desktop window.
+#include "engine/core/Subscription.h"
+
 #include <glm/glm.hpp>
 
 #include <functional>
@@ -43,8 +45,8 @@ public:
     // event to the listeners (input devices, text entry) in the order they were added.
     void PumpEvents();
     using EventListener = std::function<void(const SDL_Event&)>;
-    static int AddEventListener(EventListener listener);
-    static void RemoveEventListener(int id);
+    // The listener hears events until the Subscription goes (see Subscription.h).
+    [[nodiscard]] static Subscription AddEventListener(EventListener listener);
     // Hands one event to the listeners as the pump would (the play driver's injected input).
     static void DispatchEvent(const SDL_Event& event);
 

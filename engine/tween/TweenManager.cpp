@@ -65,7 +65,8 @@ void TweenManager::Install() {
     state.installed = true;
     Application::AddHook(FrameStage::AfterLateUpdate, 0,
                          [] { Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
-    SceneManager::AddSceneLoadedListener([](Scene& scene) { OnSceneLoaded(scene); });
+    // Installed once for the whole run.
+    static const Subscription sceneLoaded = SceneManager::AddSceneLoadedListener([](Scene& scene) { OnSceneLoaded(scene); });
 }
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {

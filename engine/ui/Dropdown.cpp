@@ -76,9 +76,9 @@ void Dropdown::Show() {
     GameObject& blocker = scene.CreateUIObject("Blocker", &root.GetTransform());
     static_cast<RectTransform&>(blocker.GetTransform()).Stretch();
     blocker.AddComponent<Image>().SetColor(Colors::CLEAR);
-    blocker.AddComponent<Button>().onClick.AddListener([self] {
+    listClicks.push_back(blocker.AddComponent<Button>().onClick.AddListener(*this, [self] {
         if (Dropdown* d = self.Resolve()) d->Hide();
-    });
+    }));
 
     // The panel hangs below the dropdown, as wide as it.
     const Rect area = own->GetWorldRect();
@@ -104,12 +104,12 @@ void Dropdown::Show() {
         auto& background = item.AddComponent<Image>();
         background.SetColor(static_cast<int>(i) == value ? Color{0.85f, 0.9f, 1.0f, 1.0f} : listColor);
         const int index = static_cast<int>(i);
-        item.AddComponent<Button>().onClick.AddListener([self, index] {
+        listClicks.push_back(item.AddComponent<Button>().onClick.AddListener(*this, [self, index] {
             if (Dropdown* d = self.Resolve()) {
                 d->Hide();
                 d->SetValue(index);
             }
-        });
+        }));
         GameObject& label = scene.CreateUIObject("Label", &item.GetTransform());
         static_cast<RectTransform&>(label.GetTransform()).Stretch(10.0f, 0.0f, 10.0f, 0.0f);
         auto& text = label.AddComponent<Text>();
@@ -126,6 +126,7 @@ void Dropdown::Hide() {
         Destroy(shown);
     }
     list.Reset();
+    listClicks.clear();
 }
 
 void Dropdown::OnDisable() {

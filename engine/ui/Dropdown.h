@@ -53,6 +53,7 @@ private:
     int Clamp(int v) const;
     int value = 0;
     Handle<GameObject> list;
+    std::vector<Subscription> listClicks;   // of the shown list's blocker and items
 };
 
 }  // namespace engine

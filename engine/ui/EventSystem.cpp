@@ -242,10 +242,8 @@ bool EventSystem::HandleSdlEvent(const SDL_Event& event) {
 }
 
 void EventSystem::InstallSdlFeed() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    Window::AddEventListener([](const SDL_Event& event) { HandleSdlEvent(event); });
+    // Installed once for the whole run.
+    static const Subscription feed = Window::AddEventListener([](const SDL_Event& event) { HandleSdlEvent(event); });
 }
 
 void EventSystem::ProcessEvents() {

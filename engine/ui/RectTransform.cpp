@@ -177,15 +177,6 @@ bool RectTransform::RectangleContainsScreenPoint(const RectTransform& rect, glm:
     return local.x >= r.X && local.x <= r.XMax() && local.y >= r.Y && local.y <= r.YMax();
 }
 
-int RectTransform::AddDimensionsListener(std::function<void()> listener) {
-    dimensionsListeners.push_back({nextListenerId, std::move(listener)});
-    return nextListenerId++;
-}
-
-void RectTransform::RemoveDimensionsListener(int id) {
-    std::erase_if(dimensionsListeners, [id](const DimensionsListener& l) { return l.Id == id; });
-}
-
 glm::vec2 RectTransform::ParentSize() const {
     const RectTransform* parentRect = GetParentRect();
     return parentRect != nullptr ? parentRect->GetRect().Size() : glm::vec2(0.0f);
@@ -223,10 +214,7 @@ void RectTransform::NotifyResized() {
     // Our groups place our children against the new size; the groups above add it up.
     LayoutRebuilder::MarkLayoutForRebuild(*this);
     const LayoutRebuilder::ListenerScope listening;
-    if (!dimensionsListeners.empty()) {
-        const auto snapshot = dimensionsListeners;
-        for (const auto& l : snapshot) l.Run();
-    }
+    dimensionsChanged.Invoke();
     for (const auto& component : GetGameObject().GetAllComponents()) {
         if (auto* listener = dynamic_cast<IRectTransformDimensionsListener*>(component.get())) {
             listener->OnRectTransformDimensionsChange();

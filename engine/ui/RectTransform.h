@@ -6,6 +6,7 @@
 // onto the screen, so world positions of canvas objects are screen pixels. A setter that changes
 // the rectangle, a move, a new parent, a sibling move or switching the object on or off queues
 // the layout of the groups that place it (LayoutRebuilder).
+#include "engine/core/Event.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Rect.h"
 
@@ -70,9 +71,13 @@ public:
     static bool RectangleContainsScreenPoint(const RectTransform& rect, glm::vec2 screenPoint,
                                              const Camera* camera = nullptr);
 
-    // Called whenever the laid-out size changes; returns an id for RemoveDimensionsListener.
-    int AddDimensionsListener(std::function<void()> listener);
-    void RemoveDimensionsListener(int id);
+    // Called whenever the laid-out size changes, until the Subscription goes (see Subscription.h).
+    [[nodiscard]] Subscription AddDimensionsListener(std::function<void()> listener) {
+        return dimensionsChanged.AddListener(std::move(listener));
+    }
+    [[nodiscard]] Subscription AddDimensionsListener(ListenerOwner owner, std::function<void()> listener) {
+        return dimensionsChanged.AddListener(owner, std::move(listener));
+    }
 
     // Re-places this rectangle against its parent (after a parent resize or re-parenting).
     void Refresh();
@@ -111,9 +116,7 @@ private:
     const Transform* lastParent = nullptr;
     bool applying = false;
     bool layoutQueued = false;   // this rectangle is a layout root waiting for its rebuild
-    struct DimensionsListener { int Id; std::function<void()> Run; };
-    std::vector<DimensionsListener> dimensionsListeners;
-    int nextListenerId = 1;
+    Event<> dimensionsChanged;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 // the group lists keep referring to it). Lists and squares hold pointers to those values.
 #include "game/core/types/TileState.h"
 
+#include "engine/core/Event.h"
+
 #include <glm/glm.hpp>
 
 #include <algorithm>
@@ -116,7 +118,7 @@ public:
         owned.push_back(std::move(value));
         gridArray[Index(x, y)] = raw;
         AssignTileToArea(raw, x, y);
-        for (const auto& [id, listener] : valueChangeListeners) listener(x, y, raw);
+        valueChanged.Invoke(x, y, raw);
         return raw;
     }
     T* SetValue(const glm::vec3& position, std::unique_ptr<T> value) {
@@ -131,12 +133,12 @@ public:
     }
 
     using ValueChangeListener = std::function<void(int, int, T*)>;
-    int AddValueChangeListener(ValueChangeListener listener) {
-        valueChangeListeners.emplace_back(++lastListenerId, std::move(listener));
-        return lastListenerId;
+    // The listener hears every stored value until the Subscription goes (see Subscription.h).
+    [[nodiscard]] engine::Subscription AddValueChangeListener(ValueChangeListener listener) {
+        return valueChanged.AddListener(std::move(listener));
     }
-    void RemoveValueChangeListener(int id) {
-        std::erase_if(valueChangeListeners, [id](const auto& entry) { return entry.first == id; });
+    [[nodiscard]] engine::Subscription AddValueChangeListener(engine::ListenerOwner owner, ValueChangeListener listener) {
+        return valueChanged.AddListener(owner, std::move(listener));
     }
 
     // ---- Groups ----
@@ -335,8 +337,7 @@ private:
     std::vector<std::unique_ptr<T>> owned;
     std::unordered_set<const T*> borderSet;
     std::vector<int> registeredAreas;
-    std::vector<std::pair<int, ValueChangeListener>> valueChangeListeners;
-    int lastListenerId = 0;
+    engine::Event<int, int, T*> valueChanged;
 };
 
 }  // namespace kuvo

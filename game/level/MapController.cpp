@@ -21,7 +21,7 @@ constexpr int MAX_MAP_SIDE = 120;
 }  // namespace
 
 void MapController::OnEnable() {
-    navmeshChangeSubscription = engine::Messenger::AddListener(MessageKeys::NAVMESH_SURFACE_CHANGE,
+    navmeshChangeSubscription = engine::Messenger::AddListener(MessageKeys::NAVMESH_SURFACE_CHANGE, *this,
                                                                [this] { OnNavmeshSurfaceChange(); });
 }
 

@@ -11,7 +11,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SingletonBehaviour.h"
-#include "engine/messaging/Subscription.h"
+#include "engine/core/Event.h"
+#include "engine/core/Subscription.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "game/level/GameMapArea.h"
 #include "game/level/GridObject.h"
@@ -121,10 +122,10 @@ public:
 
     // The surface whose navigation data is rebuilt over the map grid's ground.
     engine::Handle<engine::NavMeshSurface> navMeshSurface;
-    // What the level run does with a placed creature: register it as a target, and set a
+    // Raised for each placed creature, so the level run can register it as a target and set a
     // boss up for its level.
-    std::function<void(const CharacterSetting&, const ISetting&, engine::Transform&)> onEnemyTarget;
-    std::function<void(engine::GameObject&, const ISetting&)> onBossCreated;
+    engine::Event<const CharacterSetting&, const ISetting&, engine::Transform&> onEnemyTarget;
+    engine::Event<engine::GameObject&, const ISetting&> onBossCreated;
 
     std::vector<MapCell*> ListGridObjectTile;     // the pooled ground tiles of this build
 

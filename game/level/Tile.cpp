@@ -158,7 +158,7 @@ void Tile::PlaceEnemy(EnemyType type, const ISetting& stats, const glm::vec3* po
     engine::GameObject* object = SpawnCreature(character->Prefab, character->Icon, stats.Size);
     if (object == nullptr) return;
     if (position != nullptr) object->GetTransform().SetPosition(*position);
-    if (map->onEnemyTarget) map->onEnemyTarget(*character, stats, object->GetTransform());
+    map->onEnemyTarget.Invoke(*character, stats, object->GetTransform());
 }
 
 void Tile::PlaceBoss(BossType type, const ISetting& stats, const glm::vec3* position) {
@@ -170,9 +170,9 @@ void Tile::PlaceBoss(BossType type, const ISetting& stats, const glm::vec3* posi
     engine::GameObject* object = engine::Instantiate(character->Prefab, GetSpawnPoint());
     if (object == nullptr) return;
     creature = engine::Handle<engine::GameObject>(object);
-    if (map->onBossCreated) map->onBossCreated(*object, stats);
+    map->onBossCreated.Invoke(*object, stats);
     if (position != nullptr) object->GetTransform().SetPosition(*position);
-    if (map->onEnemyTarget) map->onEnemyTarget(*character, stats, object->GetTransform());
+    map->onEnemyTarget.Invoke(*character, stats, object->GetTransform());
 }
 
 // ---- Pooling ----

@@ -1,6 +1,7 @@
 #include "game/actors/input/PlayerInputActions.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 
 #include <algorithm>
@@ -51,7 +52,6 @@ void ActionMapView<Receiver, N>::Bind(engine::InputActionMap* boundMap, std::arr
 
 template <typename Receiver, size_t N>
 void ActionMapView<Receiver, N>::Unbind() {
-    // The actions are going with their set: nothing to unsubscribe from.
     subscriptions.clear();
     receivers.clear();
     map = nullptr;
@@ -63,24 +63,21 @@ void ActionMapView<Receiver, N>::AddCallbacks(Receiver* receiver) {
     if (receiver == nullptr || std::find(receivers.begin(), receivers.end(), receiver) != receivers.end()) return;
     receivers.push_back(receiver);
     if (map == nullptr) return;
+    // A receiver that is a component is the listeners' owner: it is never called once destroyed.
+    const auto* component = dynamic_cast<const engine::Component*>(receiver);
+    const engine::ListenerOwner owner = component != nullptr ? engine::ListenerOwner(*component) : engine::ListenerOwner();
     for (size_t i = 0; i < N; ++i) {
         engine::InputAction* action = actions[i];
         const Handler handler = handlers[i];
         const auto call = [receiver, handler](const InputContext& context) { (receiver->*handler)(context); };
-        subscriptions.push_back({receiver, action, action->started.AddListener(call), action->performed.AddListener(call),
-                                 action->canceled.AddListener(call)});
+        subscriptions.push_back({receiver, action->started.AddListener(owner, call), action->performed.AddListener(owner, call),
+                                 action->canceled.AddListener(owner, call)});
     }
 }
 
 template <typename Receiver, size_t N>
 void ActionMapView<Receiver, N>::UnregisterCallbacks(Receiver* receiver) {
-    std::erase_if(subscriptions, [receiver](const Subscription& s) {
-        if (s.Owner != receiver) return false;
-        s.Target->started.RemoveListener(s.Started);
-        s.Target->performed.RemoveListener(s.Performed);
-        s.Target->canceled.RemoveListener(s.Canceled);
-        return true;
-    });
+    std::erase_if(subscriptions, [receiver](const ReceiverSubscription& s) { return s.Owner == receiver; });
 }
 
 template <typename Receiver, size_t N>

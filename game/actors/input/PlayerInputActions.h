@@ -6,6 +6,7 @@
 // A document that can't be read, or lacks a map or action the game names, logs an error and
 // leaves the wrapper without a set (IsValid() false): every operation is then a no-op and the
 // on-screen stick remains the only way to steer.
+#include "engine/core/Subscription.h"
 #include "engine/input/InputActionAsset.h"
 
 #include <array>
@@ -48,7 +49,8 @@ public:
 };
 
 // One map's view: the map, its actions, and its list of callback receivers. Receivers are not
-// owned and must stay alive while registered.
+// owned; one that is a component stops being called once it is destroyed, any other must stay
+// alive while registered.
 template <typename Receiver, size_t N>
 class ActionMapView {
 public:
@@ -74,10 +76,9 @@ protected:
 
 private:
     friend class PlayerInputActions;
-    struct Subscription {
+    struct ReceiverSubscription {
         Receiver* Owner;
-        engine::InputAction* Target;
-        int Started, Performed, Canceled;
+        engine::Subscription Started, Performed, Canceled;
     };
     void Bind(engine::InputActionMap* boundMap, std::array<engine::InputAction*, N> boundActions,
               std::array<Handler, N> boundHandlers);
@@ -87,7 +88,7 @@ private:
     std::array<engine::InputAction*, N> actions{};
     std::array<Handler, N> handlers{};
     std::vector<Receiver*> receivers;
-    std::vector<Subscription> subscriptions;
+    std::vector<ReceiverSubscription> subscriptions;
 };
 
 class PlayerActions : public ActionMapView<IPlayerActions, 6> {

@@ -29,7 +29,9 @@ AnalyticGate RecordGate() {
 
 AnalyticGate gate = RecordGate();
 bool starting = false;          // Initialize ran and the service has not reported ready yet
-int sceneListener = 0;          // flushes the end batch on scene changes
+engine::Subscription sceneListener;   // flushes the end batch on scene changes
+engine::Subscription serviceReady;    // of the current service
+engine::Subscription serviceLogged;
 
 }  // namespace
 
@@ -66,7 +68,7 @@ bool AnalyticManager::IsLayerActive() {
 
 void AnalyticManager::Initialize() {
     if (Initialized || starting) return;
-    if (sceneListener == 0)
+    if (!sceneListener.IsActive())
         sceneListener = engine::SceneManager::AddSceneLoadedListener([](engine::Scene&) { LogEndEvents(); });
     AnalyticManager* manager = Instance();
     if (manager == nullptr || !manager->IsActiveAnalytic) {
@@ -84,8 +86,8 @@ void AnalyticManager::Initialize() {
     // Listen before starting it: a service may report ready from inside Initialize.
     starting = true;
     CurrentService = *chosen;
-    CurrentService->OnInitializedEvent.AddListener([] { OnInitialized(); });
-    CurrentService->OnLogEvent.AddListener([] { OnLogEvent(); });
+    serviceReady = CurrentService->OnInitializedEvent.AddListener([] { OnInitialized(); });
+    serviceLogged = CurrentService->OnLogEvent.AddListener([] { OnLogEvent(); });
     CurrentService->Initialize();
 }
 
@@ -150,6 +152,8 @@ void AnalyticManager::LogStartEvents() { SendBatch(DictStartEvents); }
 void AnalyticManager::LogEndEvents() { SendBatch(DictEndEvents); }
 
 void AnalyticManager::ResetState() {
+    serviceReady.Remove();
+    serviceLogged.Remove();
     if (CurrentService) {
         CurrentService->OnInitializedEvent.RemoveAllListeners();
         CurrentService->OnLogEvent.RemoveAllListeners();
@@ -161,8 +165,7 @@ void AnalyticManager::ResetState() {
     Initialized = false;
     starting = false;
     gate = RecordGate();
-    if (sceneListener != 0) engine::SceneManager::RemoveSceneLoadedListener(sceneListener);
-    sceneListener = 0;
+    sceneListener.Remove();
 }
 
 void DefaultAnalyticService::Initialize() {

@@ -2,7 +2,8 @@
 // The pluggable analytics back end. A service raises OnInitializedEvent once it is ready and
 // OnLogEvent after each event it logged. DefaultAnalyticService, the one shipped, finishes its
 // start-up one frame later and records nothing.
-#include <functional>
+#include "engine/core/Event.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,19 +20,8 @@ public:
     virtual void LogEvents(std::string_view eventName, const std::vector<std::string>& data) = 0;
 };
 
-// A parameterless event: listeners run in the order they were added.
-class ServiceEvent {
-public:
-    void AddListener(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners.clear(); }
-    void Invoke() const {
-        const auto snapshot = listeners;   // a listener may add or remove listeners
-        for (const auto& l : snapshot) if (l) l();
-    }
-
-private:
-    std::vector<std::function<void()>> listeners;
-};
+// A parameterless event; listeners are Subscriptions (engine/core/Subscription.h).
+using ServiceEvent = engine::Event<>;
 
 class AnalyticService : public IService, public std::enable_shared_from_this<AnalyticService> {
 public:

@@ -1,16 +1,18 @@
 #pragma once
-// The currency event bus: listeners keyed by EventId, each told (with an untyped payload,
-// empty in every current sender) that the amount of that currency changed.
+// The currency event bus: listeners keyed by EventId, each told (with an untyped payload, empty
+// from every current sender) that the amount of that currency changed. Listeners are
+// Subscriptions with the rules of engine/core/Subscription.h; a currency chip keeps its token as
+// a member and passes itself as the owner:
 //
-// Callbacks of one id run in registration order over a snapshot, so a callback may register or
-// remove others; one removed during a push is not called any more. A listener registered with
-// an owner object is skipped and dropped once that owner is destroyed, so a chip that dies
-// without removing itself is never called into.
-#include "engine/core/Object.h"
+//   starChanged = EventDispatcher::Register(EventId::CurrencyStar, *this, [this](const std::any&) { Refresh(); });
+//
+// Callbacks of one id run in registration order over the chain as it was when the push began,
+// so a callback may register or remove others; one removed, or whose owner was destroyed, during
+// a push is not called. A callback that throws is logged and the rest of the chain still runs.
+#include "engine/core/Subscription.h"
 #include "game/core/types/EventId.h"
 
 #include <any>
-#include <cstdint>
 #include <functional>
 
 namespace kuvo {
@@ -18,23 +20,19 @@ namespace kuvo {
 class EventDispatcher {
 public:
     using Callback = std::function<void(const std::any&)>;
-    // Identifies one registration (registering the same function twice gives two).
-    struct ListenerId {
-        uint64_t Value = 0;
-        friend bool operator==(ListenerId, ListenerId) = default;
-    };
 
     // Appends the callback to the chain of `id` (creating the entry). Registering twice makes it
     // run twice per push.
-    static ListenerId Register(EventId id, Callback callback);
-    static ListenerId Register(EventId id, const engine::Object& owner, Callback callback);
+    [[nodiscard]] static engine::Subscription Register(EventId id, Callback callback);
+    [[nodiscard]] static engine::Subscription Register(EventId id, engine::ListenerOwner owner, Callback callback);
     // Runs the chain of `id` with `data`; nothing when `id` has no listener.
     static void Push(EventId id, const std::any& data = {});
-    // Takes one registration out; the entry goes when its chain is empty. Unknown ids: nothing.
-    static void RemoveCallback(EventId id, ListenerId listener);
+    // Takes one registration out when it is one of `id`'s; the entry goes when its chain is empty.
+    static void RemoveCallback(EventId id, engine::Subscription& listener);
     // Drops the whole entry of `id`, every listener of it included.
     static void RemoveEvent(EventId id);
     static void RemoveAll();
+    // `id` has a listener that would be called now.
     static bool HasExistEvent(EventId id);
     static int ListenerCount(EventId id);
 };

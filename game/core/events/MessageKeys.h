@@ -1,33 +1,47 @@
 #pragma once
-// Keys of the messages components send each other through engine::Messenger, with the payload
-// type each carries (sender and listeners must use exactly that type, e.g.
-// Messenger::Broadcast<engine::Transform*>(MessageKeys::ON_EAT_ITEM, &eaten)). Every broadcast uses
-// MessengerMode::DONT_REQUIRE_LISTENER except ON_TAKE_BOOSTER, which requires a listener.
-#include <string_view>
+// Keys of the messages components send each other through engine::Messenger. Each key carries
+// its payload type, so a broadcast of another type does not compile:
+//
+//   engine::Messenger::Broadcast(MessageKeys::ON_EAT_ITEM, engine::Handle<engine::Transform>(eaten));
+//   eatItem = engine::Messenger::AddListener(MessageKeys::ON_EAT_ITEM, *this,
+//       [this](const engine::Handle<engine::Transform>& eaten) { if (auto* t = eaten.Resolve()) Count(*t); });
+//
+// Payloads that name scene objects are handles: a listener may hear it after the object went.
+// Every broadcast uses MessengerMode::DONT_REQUIRE_LISTENER except ON_TAKE_BOOSTER, which
+// requires a listener.
+#include "engine/core/Object.h"
+#include "engine/messaging/MessageKey.h"
+#include "game/core/types/BoosterItemType.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace kuvo::MessageKeys {
 
-inline constexpr std::string_view GAME_START = "GameStart";                  // none
-inline constexpr std::string_view END_GAME = "EndGame";                      // none
-inline constexpr std::string_view LOSE_GAME = "LoseGame";                    // none
-inline constexpr std::string_view COMPLETE_LEVEL = "CompleteLevel";          // none
-inline constexpr std::string_view ON_EAT_ITEM = "OnEatItem";                 // engine::Transform* of the eaten object
-inline constexpr std::string_view ON_LEVEL_UP = "OnLevelUp";                 // float: camera field of view
-inline constexpr std::string_view CAMERA_SHAKE = "CameraShake";              // float: seconds (0 = the camera's own shake time)
-inline constexpr std::string_view USE_BOOSTER = "UseBooster";                // kuvo::BoosterItemType
-inline constexpr std::string_view TAKE_BOOSTER = "TakeBooster";              // kuvo::BoosterItemType
-inline constexpr std::string_view ON_TAKE_BOOSTER = "OnTakeBooster";         // kuvo::BoosterItemType
-inline constexpr std::string_view NAVMESH_SURFACE_CHANGE = "NavmeshSurfaceChange";   // none
-inline constexpr std::string_view ON_USE_NAVIGATION_BOOSTER = "OnUseNavigationBooster";   // none
-inline constexpr std::string_view ON_END_NAVIGATION_BOOSTER = "OnEndNavigationBooster";   // none
-inline constexpr std::string_view ON_ENEMY_DEATH = "OnEnemyDeath";           // engine::Transform* of the enemy
-inline constexpr std::string_view ON_DETECT_ENEMY_INDICATOR = "OnDetectEnemyIndicator";   // engine::Transform* of the enemy
-inline constexpr std::string_view ON_SPAWN_PLAYER = "OnSpawnPlayer";         // engine::Transform* of the player
-inline constexpr std::string_view ON_CLAIM_QUEST = "OnClaimQuest";           // none
-inline constexpr std::string_view ON_ENERGY_TIMER_START = "OnEnergyTimerStart";                   // float: seconds
-inline constexpr std::string_view ON_UPDATE_ENERGY_TIMER_COUNT_DOWN = "OnUpdateEnergyTimerCountDown";   // float: seconds
-inline constexpr std::string_view ON_ENERGY_TIMER_STOP = "OnEnergyTimerStop";                     // float: seconds
-inline constexpr std::string_view ON_GET_USER_INFO = "OnGetUserInfo";        // none
-inline constexpr std::string_view ON_VIBRATION = "OnVibration";              // int: strength
+using TransformHandle = engine::Handle<engine::Transform>;
+
+inline constexpr engine::MessageKey<void> GAME_START{"GameStart"};
+inline constexpr engine::MessageKey<void> END_GAME{"EndGame"};
+inline constexpr engine::MessageKey<void> LOSE_GAME{"LoseGame"};
+inline constexpr engine::MessageKey<void> COMPLETE_LEVEL{"CompleteLevel"};
+inline constexpr engine::MessageKey<TransformHandle> ON_EAT_ITEM{"OnEatItem"};        // the eaten object
+inline constexpr engine::MessageKey<float> ON_LEVEL_UP{"OnLevelUp"};                  // camera field of view
+inline constexpr engine::MessageKey<float> CAMERA_SHAKE{"CameraShake"};               // seconds; 0 = the camera's own shake time
+inline constexpr engine::MessageKey<BoosterItemType> USE_BOOSTER{"UseBooster"};
+inline constexpr engine::MessageKey<BoosterItemType> TAKE_BOOSTER{"TakeBooster"};
+inline constexpr engine::MessageKey<BoosterItemType> ON_TAKE_BOOSTER{"OnTakeBooster"};   // requires a listener
+inline constexpr engine::MessageKey<void> NAVMESH_SURFACE_CHANGE{"NavmeshSurfaceChange"};
+inline constexpr engine::MessageKey<void> ON_USE_NAVIGATION_BOOSTER{"OnUseNavigationBooster"};
+inline constexpr engine::MessageKey<void> ON_END_NAVIGATION_BOOSTER{"OnEndNavigationBooster"};
+inline constexpr engine::MessageKey<TransformHandle> ON_ENEMY_DEATH{"OnEnemyDeath"};                      // the enemy
+inline constexpr engine::MessageKey<TransformHandle> ON_DETECT_ENEMY_INDICATOR{"OnDetectEnemyIndicator"};  // the enemy
+inline constexpr engine::MessageKey<TransformHandle> ON_SPAWN_PLAYER{"OnSpawnPlayer"};                    // the player
+inline constexpr engine::MessageKey<void> ON_CLAIM_QUEST{"OnClaimQuest"};
+inline constexpr engine::MessageKey<float> ON_ENERGY_TIMER_START{"OnEnergyTimerStart"};                      // seconds
+inline constexpr engine::MessageKey<float> ON_UPDATE_ENERGY_TIMER_COUNT_DOWN{"OnUpdateEnergyTimerCountDown"};  // seconds
+inline constexpr engine::MessageKey<float> ON_ENERGY_TIMER_STOP{"OnEnergyTimerStop"};                        // seconds
+inline constexpr engine::MessageKey<void> ON_GET_USER_INFO{"OnGetUserInfo"};
+inline constexpr engine::MessageKey<int> ON_VIBRATION{"OnVibration"};                 // strength
 
 }  // namespace kuvo::MessageKeys

@@ -9,10 +9,12 @@
 // <name>/Face, <name>/Face/Content/Icon, <name>/Face/Content/Label.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/ui/theme/Theme.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 class Button;
@@ -50,6 +52,8 @@ public:
     // `labelSize` is the label's size before any fitting; `iconAbove` when the icon stands over it.
     void Bind(engine::Button& button, engine::Image& shade, engine::Image& face, engine::Image& icon,
               engine::Text& label, ButtonStyle buttonStyle, float labelSize, bool iconAbove);
+    // Keeps the click listener UIFactory::Button wired, for as long as the button lives.
+    void KeepClickListener(engine::Subscription listener) { clickListener = std::move(listener); }
     // Applies the current state's look at once, without easing (after changing it from code).
     void Refresh();
 
@@ -77,6 +81,7 @@ private:
     std::string fittedText;  // the label, face width and canvas scale the font size was fitted to
     float fittedWidth = -1.0f;
     float fittedScale = -1.0f;
+    engine::Subscription clickListener;
 };
 
 }  // namespace kuvo

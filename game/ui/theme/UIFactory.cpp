@@ -265,7 +265,8 @@ ThemedButton& UIFactory::Button(engine::Transform& parent, std::string name, std
     button.transition = engine::Selectable::Transition::None;  // ThemedButton draws the states
     button.SetTargetGraphic(nullptr);
     button.SetInteractable(options.Interactable);
-    if (onClick) button.onClick.AddListener(std::move(onClick));
+    engine::Subscription clicked;
+    if (onClick) clicked = button.onClick.AddListener(std::move(onClick));
 
     const ButtonParts parts = MakeButtonLook(object.GetTransform(), s, std::move(label), options);
     const glm::vec2 size = NaturalButtonSize(s, *parts.Label, options);
@@ -278,6 +279,7 @@ ThemedButton& UIFactory::Button(engine::Transform& parent, std::string name, std
 
     ThemedButton& themed = object.AddComponent<ThemedButton>();
     themed.Bind(button, *parts.Shade, *parts.Face, *parts.Icon, *parts.Label, style, parts.LabelSize, options.Stacked);
+    themed.KeepClickListener(std::move(clicked));
     return themed;
 }
 

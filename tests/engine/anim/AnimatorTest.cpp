@@ -214,7 +214,7 @@ TEST(AnimatorSprite, ShowsEachStateOnTheSpriteEveryFrameAndLeavesAlphaToFades) {
     auto& animator = character.AddComponent<Animator>();
     animator.SetController(CharacterController(0.0f));
     int poses = 0;
-    animator.OnPose.AddListener([&poses](const engine::AnimatorPose&) { ++poses; });
+    engine::Subscription posed = animator.OnPose.AddListener([&poses](const engine::AnimatorPose&) { ++poses; });
     ASSERT_EQ(animator.FindSpriteTarget(), &renderer);
 
     renderer.SetAlpha(0.5f);   // a fade in progress
@@ -251,7 +251,7 @@ TEST_F(AnimatorTest, EventsFireOncePerPassInTimeOrderAndMayChangeTheState) {
     c->States[0].Events = {{0.5f, "Blink"}};   // Idle loops: once per cycle
     animator->SetController(c);
     std::vector<std::string> heard;
-    animator->OnAnimationEvent.AddListener([this, &heard](const std::string& name) {
+    engine::Subscription events = animator->OnAnimationEvent.AddListener([this, &heard](const std::string& name) {
         heard.push_back(name);
         if (name == "OnPlayShowCardAnimation") animator->Play("Idle");
     });

@@ -222,7 +222,7 @@ TEST_F(LifecycleTest, AsyncLoadActivatesOnALaterFrameAndNotifiesListeners) {
     SceneManager::RegisterScene("Target", [](Scene& scene) { scene.CreateGameObject("InTarget"); });
     TestScene host;
     std::vector<std::string> loaded;
-    const int listener = SceneManager::AddSceneLoadedListener([&](Scene& s) { loaded.push_back(s.GetName()); });
+    Subscription listener = SceneManager::AddSceneLoadedListener([&](Scene& s) { loaded.push_back(s.GetName()); });
     auto op = SceneManager::LoadSceneAsync("Target");
     op->allowSceneActivation = false;
     host.StepFrames(3);
@@ -234,7 +234,7 @@ TEST_F(LifecycleTest, AsyncLoadActivatesOnALaterFrameAndNotifiesListeners) {
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "Target");
     EXPECT_EQ(loaded, (std::vector<std::string>{"Target"}));
-    SceneManager::RemoveSceneLoadedListener(listener);
+    listener.Remove();
 
     ExpectLog expect(LogLevel::Error, "Can't find scene \"Nowhere\"");
     auto missing = SceneManager::LoadSceneAsync("Nowhere");

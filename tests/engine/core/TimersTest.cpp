@@ -10,8 +10,8 @@ TEST(CountdownTimer, RunsOnlyAfterStartAndStopsOnceAtZero) {
     CountdownTimer timer(1.0f);
     int starts = 0;
     int stops = 0;
-    timer.OnTimerStart.Add([&] { ++starts; });
-    timer.OnTimerStop.Add([&] { ++stops; });
+    Subscription started = timer.OnTimerStart.AddListener([&] { ++starts; });
+    Subscription stopped = timer.OnTimerStop.AddListener([&] { ++stops; });
 
     timer.Tick(0.5f);
     EXPECT_FLOAT_EQ(timer.GetTime(), 1.0f) << "a timer that was never started doesn't move";
@@ -34,7 +34,7 @@ TEST(CountdownTimer, RunsOnlyAfterStartAndStopsOnceAtZero) {
 TEST(CountdownTimer, ZeroLengthCountdownStopsOnItsFirstTick) {
     CountdownTimer timer(0.0f);
     int stops = 0;
-    timer.OnTimerStop.Add([&] { ++stops; });
+    Subscription stopped = timer.OnTimerStop.AddListener([&] { ++stops; });
     timer.Start();
     EXPECT_FLOAT_EQ(timer.Progress(), 0.0f);
     timer.Tick(0.016f);
@@ -44,7 +44,7 @@ TEST(CountdownTimer, ZeroLengthCountdownStopsOnItsFirstTick) {
 TEST(CountdownTimer, StopCallbackMayRestartTheTimer) {
     CountdownTimer timer(0.5f);
     int stops = 0;
-    timer.OnTimerStop.Add([&] { if (++stops == 1) timer.Start(); });
+    Subscription stopped = timer.OnTimerStop.AddListener([&] { if (++stops == 1) timer.Start(); });
     timer.Start();
     timer.Tick(0.5f);
     EXPECT_TRUE(timer.IsRunning());

@@ -108,7 +108,7 @@ protected:
                            const std::string& label = "") {
         Image& image = MakeImage(parent, name, area);
         Button& button = image.GetGameObject().AddComponent<Button>();
-        button.onClick.AddListener([this, name] { ++clicks[name]; });
+        buttonClicks.push_back(button.onClick.AddListener([this, name] { ++clicks[name]; }));
         if (!label.empty()) {
             GameObject& text = GetScene().CreateUIObject("Label", &image.GetTransform());
             RectOf(text).Stretch();
@@ -196,6 +196,7 @@ protected:
     FrameProbe* probe = nullptr;
     StickProbe* stickProbe = nullptr;
     std::map<std::string, int> clicks;
+    std::vector<Subscription> buttonClicks;
     PopupLayerState layerState;
     bool loadingUp = false;
     DriverRegistration popupLayer;

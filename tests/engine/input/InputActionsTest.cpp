@@ -60,10 +60,11 @@ constexpr SDL_JoystickID PAD = 7;
 
 struct PhaseLog {
     std::vector<std::string> entries;
+    std::vector<engine::Subscription> phases;
     void Attach(InputAction& action) {
-        action.started.AddListener([this](const InputActionCallbackContext& c) { Add("started", c); });
-        action.performed.AddListener([this](const InputActionCallbackContext& c) { Add("performed", c); });
-        action.canceled.AddListener([this](const InputActionCallbackContext& c) { Add("canceled", c); });
+        phases.push_back(action.started.AddListener([this](const InputActionCallbackContext& c) { Add("started", c); }));
+        phases.push_back(action.performed.AddListener([this](const InputActionCallbackContext& c) { Add("performed", c); }));
+        phases.push_back(action.canceled.AddListener([this](const InputActionCallbackContext& c) { Add("canceled", c); }));
     }
     void Add(const char* phase, const InputActionCallbackContext& c) {
         entries.push_back(std::string(phase) + " " + c.control.DeviceName());
@@ -232,7 +233,7 @@ TEST_F(InputActionsTest, BindingMaskLimitsToOneScheme) {
 }
 
 TEST_F(InputActionsTest, CallbackThatDestroysTheSetIsSafe) {
-    move->started.AddListener([this](const InputActionCallbackContext&) { asset.reset(); });
+    engine::Subscription started = move->started.AddListener([this](const InputActionCallbackContext&) { asset.reset(); });
     Send(Key(SDL_SCANCODE_W, true));
     EXPECT_EQ(asset, nullptr);
     Send(Key(SDL_SCANCODE_W, false));

@@ -25,7 +25,7 @@ TEST(InputHotPlug, ControllerConnectsSteersAndDisconnects) {
     asset->Enable();
     engine::InputAction* move = asset->FindAction("Move");
     int canceled = 0;
-    move->canceled.AddListener([&canceled](const engine::InputActionCallbackContext&) { ++canceled; });
+    engine::Subscription canceledHeard = move->canceled.AddListener([&canceled](const engine::InputActionCallbackContext&) { ++canceled; });
 
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;

@@ -6,11 +6,23 @@
 #include <string>
 #include <vector>
 
+using engine::MessageKey;
 using engine::Messenger;
 using engine::MessengerMode;
 using engine::Subscription;
 
 namespace {
+
+constexpr MessageKey<void> GAME_START{"GameStart"};
+constexpr MessageKey<void> END_GAME{"EndGame"};
+constexpr MessageKey<void> LOSE_GAME{"LoseGame"};
+constexpr MessageKey<void> CAMERA_SHAKE{"CameraShake"};
+constexpr MessageKey<float> ON_LEVEL_UP{"OnLevelUp"};
+constexpr MessageKey<int> ON_TAKE_BOOSTER{"OnTakeBooster"};
+constexpr MessageKey<int> ON_VIBRATION{"OnVibration"};
+// The same text declared with other payload types: only a run-time check can catch these.
+constexpr MessageKey<int> ON_LEVEL_UP_AS_INT{"OnLevelUp"};
+constexpr MessageKey<void> ON_LEVEL_UP_WITHOUT_PAYLOAD{"OnLevelUp"};
 
 // Collects error messages while alive.
 struct ErrorLog {
@@ -37,47 +49,47 @@ protected:
 
 TEST_F(MessengerTest, ListenersHearTheirKeyInOrderWithThePayload) {
     std::vector<std::string> heard;
-    Subscription a = Messenger::AddListener("GameStart", [&] { heard.push_back("a"); });
-    Subscription b = Messenger::AddListener("GameStart", [&] { heard.push_back("b"); });
-    Subscription other = Messenger::AddListener("EndGame", [&] { heard.push_back("end"); });
-    Subscription fov = Messenger::AddListener<float>("OnLevelUp", [&](float v) { heard.push_back(std::to_string(static_cast<int>(v))); });
+    Subscription a = Messenger::AddListener(GAME_START, [&] { heard.push_back("a"); });
+    Subscription b = Messenger::AddListener(GAME_START, [&] { heard.push_back("b"); });
+    Subscription other = Messenger::AddListener(END_GAME, [&] { heard.push_back("end"); });
+    Subscription fov = Messenger::AddListener(ON_LEVEL_UP, [&](float v) { heard.push_back(std::to_string(static_cast<int>(v))); });
 
-    Messenger::Broadcast("GameStart");
-    Messenger::Broadcast<float>("OnLevelUp", 42.0f);
+    Messenger::Broadcast(GAME_START);
+    Messenger::Broadcast(ON_LEVEL_UP, 42.0f);
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "42"}));
 }
 
 TEST_F(MessengerTest, SubscriptionDiesWithItsOwnerAndExplicitRemoveWorksOnce) {
     int calls = 0;
     {
-        Subscription scoped = Messenger::AddListener("CameraShake", [&] { ++calls; });
-        Messenger::Broadcast("CameraShake");
+        Subscription scoped = Messenger::AddListener(CAMERA_SHAKE, [&] { ++calls; });
+        Messenger::Broadcast(CAMERA_SHAKE);
     }
-    Messenger::Broadcast("CameraShake");
+    Messenger::Broadcast(CAMERA_SHAKE);
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(Messenger::HasListener("CameraShake"));
+    EXPECT_FALSE(Messenger::HasListener(CAMERA_SHAKE));
 
-    Subscription kept = Messenger::AddListener("CameraShake", [&] { ++calls; });
+    Subscription kept = Messenger::AddListener(CAMERA_SHAKE, [&] { ++calls; });
     Subscription moved = std::move(kept);
     EXPECT_FALSE(kept.IsActive());
     EXPECT_TRUE(moved.IsActive());
     Messenger::RemoveListener(moved);
     moved.Remove();
-    Messenger::Broadcast("CameraShake");
+    Messenger::Broadcast(CAMERA_SHAKE);
     EXPECT_EQ(calls, 1);
 }
 
 TEST_F(MessengerTest, ModesDecideWhetherAnUnheardBroadcastIsAnError) {
     ErrorLog log;
-    Messenger::Broadcast("GameStart", MessengerMode::DONT_REQUIRE_LISTENER);
+    Messenger::Broadcast(GAME_START, MessengerMode::DONT_REQUIRE_LISTENER);
     EXPECT_TRUE(log.errors.empty());
-    Messenger::Broadcast<int>("OnTakeBooster", 3, MessengerMode::REQUIRE_LISTENER);
+    Messenger::Broadcast(ON_TAKE_BOOSTER, 3, MessengerMode::REQUIRE_LISTENER);
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_TRUE(log.Contains("OnTakeBooster"));
 
     int heard = 0;
-    Subscription s = Messenger::AddListener<int>("OnTakeBooster", [&](int v) { heard = v; });
-    Messenger::Broadcast<int>("OnTakeBooster", 5, MessengerMode::REQUIRE_LISTENER);
+    Subscription s = Messenger::AddListener(ON_TAKE_BOOSTER, [&](int v) { heard = v; });
+    Messenger::Broadcast(ON_TAKE_BOOSTER, 5, MessengerMode::REQUIRE_LISTENER);
     EXPECT_EQ(heard, 5);
     EXPECT_EQ(log.errors.size(), 1u);
 }
@@ -87,11 +99,11 @@ TEST_F(MessengerTest, PayloadTypeMismatchLogsAndSkipsOnlyThatListener) {
     int asInt = 0;
     bool plainHeard = false;
     float asFloat = 0.0f;
-    Subscription wrong = Messenger::AddListener<int>("OnLevelUp", [&](int v) { asInt = v; });
-    Subscription none = Messenger::AddListener("OnLevelUp", [&] { plainHeard = true; });
-    Subscription right = Messenger::AddListener<float>("OnLevelUp", [&](float v) { asFloat = v; });
+    Subscription wrong = Messenger::AddListener(ON_LEVEL_UP_AS_INT, [&](int v) { asInt = v; });
+    Subscription none = Messenger::AddListener(ON_LEVEL_UP_WITHOUT_PAYLOAD, [&] { plainHeard = true; });
+    Subscription right = Messenger::AddListener(ON_LEVEL_UP, [&](float v) { asFloat = v; });
 
-    Messenger::Broadcast<float>("OnLevelUp", 60.5f);
+    Messenger::Broadcast(ON_LEVEL_UP, 60.5f);
     EXPECT_EQ(asInt, 0);
     EXPECT_FALSE(plainHeard);
     EXPECT_FLOAT_EQ(asFloat, 60.5f);
@@ -103,42 +115,42 @@ TEST_F(MessengerTest, HandlersMayUnsubscribeSubscribeAndBroadcastDuringDispatch)
     std::vector<std::string> heard;
     Subscription second;
     Subscription late;
-    Subscription first = Messenger::AddListener("EndGame", [&] {
+    Subscription first = Messenger::AddListener(END_GAME, [&] {
         heard.push_back("first");
         first.Remove();    // itself
         second.Remove();   // a listener not yet called in this dispatch
-        late = Messenger::AddListener("EndGame", [&] { heard.push_back("late"); });
-        Messenger::Broadcast("LoseGame");
+        late = Messenger::AddListener(END_GAME, [&] { heard.push_back("late"); });
+        Messenger::Broadcast(LOSE_GAME);
     });
-    second = Messenger::AddListener("EndGame", [&] { heard.push_back("second"); });
-    Subscription third = Messenger::AddListener("EndGame", [&] { heard.push_back("third"); });
-    Subscription lose = Messenger::AddListener("LoseGame", [&] { heard.push_back("lose"); });
+    second = Messenger::AddListener(END_GAME, [&] { heard.push_back("second"); });
+    Subscription third = Messenger::AddListener(END_GAME, [&] { heard.push_back("third"); });
+    Subscription lose = Messenger::AddListener(LOSE_GAME, [&] { heard.push_back("lose"); });
 
-    Messenger::Broadcast("EndGame");
+    Messenger::Broadcast(END_GAME);
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "lose", "third"}));
 
     heard.clear();
-    Messenger::Broadcast("EndGame");
+    Messenger::Broadcast(END_GAME);
     EXPECT_EQ(heard, (std::vector<std::string>{"third", "late"}));
 }
 
 TEST_F(MessengerTest, NestedBroadcastOfTheSameKeyRunsEachLevelOverItsOwnSnapshot) {
     int depth = 0;
     int calls = 0;
-    Subscription s = Messenger::AddListener<int>("OnVibration", [&](int strength) {
+    Subscription s = Messenger::AddListener(ON_VIBRATION, [&](int strength) {
         ++calls;
-        if (depth < 2) { ++depth; Messenger::Broadcast<int>("OnVibration", strength + 1); }
+        if (depth < 2) { ++depth; Messenger::Broadcast(ON_VIBRATION, strength + 1); }
     });
-    Messenger::Broadcast<int>("OnVibration", 1);
+    Messenger::Broadcast(ON_VIBRATION, 1);
     EXPECT_EQ(calls, 3);
 }
 
 TEST_F(MessengerTest, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
     ErrorLog log;
     bool after = false;
-    Subscription bad = Messenger::AddListener("GameStart", [] { throw std::runtime_error("boom"); });
-    Subscription good = Messenger::AddListener("GameStart", [&] { after = true; });
-    EXPECT_NO_THROW(Messenger::Broadcast("GameStart"));
+    Subscription bad = Messenger::AddListener(GAME_START, [] { throw std::runtime_error("boom"); });
+    Subscription good = Messenger::AddListener(GAME_START, [&] { after = true; });
+    EXPECT_NO_THROW(Messenger::Broadcast(GAME_START));
     EXPECT_TRUE(after);
     EXPECT_TRUE(log.Contains("boom"));
 }

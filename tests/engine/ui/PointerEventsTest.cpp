@@ -79,7 +79,7 @@ TEST_F(PointerEvents, DimmingLayerCutOutLetsTapsReachTheButtonBeneath) {
     Image& target = MakeImage(canvas.GetTransform(), "Target", {300, 200, 100, 60});
     Button& button = target.GetGameObject().AddComponent<Button>();
     int clicks = 0;
-    button.onClick.AddListener([&] { ++clicks; });
+    Subscription clicked = button.onClick.AddListener([&] { ++clicks; });
     Canvas& overlay = MakeCanvas("Tutorial", 5);
     GameObject& dim = GetScene().CreateUIObject("Dim", &overlay.GetTransform());
     RectOf(dim).Stretch();
@@ -103,7 +103,7 @@ TEST_F(PointerEvents, ButtonClicksFromCodeAndFromAPointerOnlyWhileInteractable) 
     Image& image = MakeImage(canvas.GetTransform(), "Play", {100, 100, 200, 80});
     Button& button = image.GetGameObject().AddComponent<Button>();
     int clicks = 0;
-    button.onClick.AddListener([&] { ++clicks; });
+    Subscription clicked = button.onClick.AddListener([&] { ++clicks; });
 
     button.Press();
     EXPECT_EQ(clicks, 1);
@@ -165,7 +165,7 @@ TEST_F(PointerEvents, DraggingAScrollViewCancelsTheButtonPressedInIt) {
     Image& item = MakeImage(content.GetTransform(), "Item", {0, 0, 400, 100});
     Button& button = item.GetGameObject().AddComponent<Button>();
     int clicks = 0;
-    button.onClick.AddListener([&] { ++clicks; });
+    Subscription clicked = button.onClick.AddListener([&] { ++clicks; });
 
     Down({200.0f, 50.0f});
     Step();
@@ -196,7 +196,7 @@ TEST_F(PointerEvents, TogglesInAGroupActAsRadioButtons) {
         checks.push_back(&check);
     }
     std::vector<bool> heard;
-    toggles[0]->onValueChanged.AddListener([&](bool on) { heard.push_back(on); });
+    Subscription changed = toggles[0]->onValueChanged.AddListener([&](bool on) { heard.push_back(on); });
     Tap({150.0f, 50.0f});
     EXPECT_FALSE(toggles[0]->IsOn());
     EXPECT_TRUE(toggles[1]->IsOn());
@@ -215,7 +215,7 @@ TEST_F(PointerEvents, AClickHandlerThatDestroysItsButtonIsSafe) {
     Image& image = MakeImage(canvas.GetTransform(), "Close", {0, 0, 100, 100});
     Button& button = image.GetGameObject().AddComponent<Button>();
     GameObject* object = &image.GetGameObject();
-    button.onClick.AddListener([object] { Destroy(object); });
+    Subscription clicked = button.onClick.AddListener([object] { Destroy(object); });
     Tap({50.0f, 50.0f});
     Step();
     EXPECT_TRUE(EventSystem::RaycastAll({50.0f, 50.0f}).empty());
@@ -232,7 +232,7 @@ TEST_F(PointerEvents, SliderFollowsPressesAndItsFillShowsTheValue) {
     slider.maxValue = 10.0f;
     slider.wholeNumbers = true;
     std::vector<float> heard;
-    slider.onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+    Subscription changed = slider.onValueChanged.AddListener([&](float v) { heard.push_back(v); });
     slider.SetValue(2.5f);
     EXPECT_EQ(slider.GetValue(), 2.0f) << "whole numbers round half to even";
     EXPECT_NEAR(RectOf(fill).GetWorldRect().Width, 40.0f, 0.01f);

@@ -107,7 +107,7 @@ TEST_F(RectTransformLayout, SizeChangesAreAnnounced) {
     RectTransform& rect = RectOf(panel);
     rect.Stretch();
     int heard = 0;
-    rect.AddDimensionsListener([&] { ++heard; });
+    Subscription resized = rect.AddDimensionsListener([&] { ++heard; });
     Screen::SetSize(640, 480);
     canvas.FitToScreen(Screen::GetSize());
     EXPECT_EQ(heard, 1);

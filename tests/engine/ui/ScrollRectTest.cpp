@@ -90,7 +90,7 @@ TEST_F(ScrollView, ElasticViewSpringsBackAfterBeingPulledPastTheTop) {
 TEST_F(ScrollView, ValueChangesAreReported) {
     Build();
     std::vector<glm::vec2> heard;
-    scroll->onValueChanged.AddListener([&](glm::vec2 v) { heard.push_back(v); });
+    Subscription scrolled = scroll->onValueChanged.AddListener([&](glm::vec2 v) { heard.push_back(v); });
     Step();
     EXPECT_TRUE(heard.empty()) << "the starting place is no change";
     scroll->SetVerticalNormalizedPosition(0.5f);

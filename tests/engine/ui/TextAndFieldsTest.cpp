@@ -106,8 +106,8 @@ TEST_F(Fields, TypedTextGoesInAtTheCaretThroughTheFilter) {
     InputField& field = MakeField(InputField::ContentType::EmailAddress);
     std::vector<std::string> changes;
     std::string ended;
-    field.onValueChanged.AddListener([&](const std::string& t) { changes.push_back(t); });
-    field.onEndEdit.AddListener([&](const std::string& t) { ended = t; });
+    Subscription edited = field.onValueChanged.AddListener([&](const std::string& t) { changes.push_back(t); });
+    Subscription endedEdit = field.onEndEdit.AddListener([&](const std::string& t) { ended = t; });
 
     EventSystem::InjectText("ignored while not focused");
     Tap({150.0f, 120.0f});
@@ -155,7 +155,7 @@ TEST_F(Fields, DropdownOpensItsListOnTopAndPicksAnOption) {
     dropdown.AddOptions({"English", "Deutsch", "Tiếng Việt"});
     dropdown.itemHeight = 40.0f;
     std::vector<int> picked;
-    dropdown.onValueChanged.AddListener([&](int v) { picked.push_back(v); });
+    Subscription pickedValue = dropdown.onValueChanged.AddListener([&](int v) { picked.push_back(v); });
     EXPECT_EQ(dropdown.captionText.Resolve()->GetText(), "English");
 
     Tap({150.0f, 420.0f});

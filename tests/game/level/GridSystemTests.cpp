@@ -84,7 +84,7 @@ TEST(GridSystem, ConvertsBetweenCellsAndWorld) {
 TEST(GridSystem, SetValueOutsideTheGridIsIgnored) {
     Grid grid(4, 4, 1.0f, 0, glm::vec3(0), std::make_unique<HorizontalConverter>(), false);
     int raised = 0;
-    grid.AddValueChangeListener([&](int, int, Cell*) { ++raised; });
+    engine::Subscription changes = grid.AddValueChangeListener([&](int, int, Cell*) { ++raised; });
     EXPECT_EQ(grid.SetValue(4, 0, std::make_unique<Cell>(&grid, 4, 0)), nullptr);
     EXPECT_EQ(grid.SetValue(-1, 2, std::make_unique<Cell>(&grid, -1, 2)), nullptr);
     EXPECT_TRUE(grid.DictArea.empty());

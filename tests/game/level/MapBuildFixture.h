@@ -50,10 +50,10 @@ public:
         surface = &scene.AddObject("NavMeshSurface").AddComponent<engine::NavMeshSurface>();
         surface->SetObstacleLayers(engine::LayerMask::GetMask({OBSTACLE_LAYER}));
         map->navMeshSurface = engine::Handle<engine::NavMeshSurface>(surface);
-        map->onEnemyTarget = [this](const CharacterSetting& c, const ISetting& stats, engine::Transform& t) {
+        enemyTargets = map->onEnemyTarget.AddListener([this](const CharacterSetting& c, const ISetting& stats, engine::Transform& t) {
             placed.push_back({&c, stats.Size, engine::Handle<engine::Transform>(t)});
-        };
-        map->onBossCreated = [this](engine::GameObject&, const ISetting&) { ++bossesCreated; };
+        });
+        bossCreations = map->onBossCreated.AddListener([this](engine::GameObject&, const ISetting&) { ++bossesCreated; });
     }
 
     // Builds the map and its bosses; false when the build did not report within the frames.
@@ -82,6 +82,8 @@ public:
     engine::NavMeshSurface* surface = nullptr;
     std::vector<PlacedCreature> placed;
     int bossesCreated = 0;
+    engine::Subscription enemyTargets;
+    engine::Subscription bossCreations;
 };
 
 }  // namespace kuvo

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(InputReaderTest, MoveFollowsWasdArrowsAndLeftStick) {
     std::vector<glm::vec2> raised;
-    reader.Move.AddListener([&raised](glm::vec2 v) { raised.push_back(v); });
+    engine::Subscription moved = reader.Move.AddListener([&raised](glm::vec2 v) { raised.push_back(v); });
     struct Case {
         std::vector<SDL_Event> press;
         std::vector<SDL_Event> release;
@@ -70,7 +70,7 @@ TEST_F(InputReaderTest, MoveFollowsWasdArrowsAndLeftStick) {
 
 TEST_F(InputReaderTest, RunRaisesDashTrueOnceAndFalseOnce) {
     std::vector<bool> dashes;
-    reader.Dash.AddListener([&dashes](bool on) { dashes.push_back(on); });
+    engine::Subscription dashed = reader.Dash.AddListener([&dashes](bool on) { dashes.push_back(on); });
     Send(Key(SDL_SCANCODE_LSHIFT, true));
     Send(Key(SDL_SCANCODE_LSHIFT, true));    // key repeat
     Send(Key(SDL_SCANCODE_RSHIFT, true));    // the other shift while held
@@ -82,9 +82,9 @@ TEST_F(InputReaderTest, RunRaisesDashTrueOnceAndFalseOnce) {
 TEST_F(InputReaderTest, JumpAndMouseCameraEventsFollowPressAndRelease) {
     std::vector<bool> jumps;
     int cameraOn = 0, cameraOff = 0;
-    reader.Jump.AddListener([&jumps](bool on) { jumps.push_back(on); });
-    reader.EnableMouseControlCamera.AddListener([&cameraOn] { ++cameraOn; });
-    reader.DisableMouseControlCamera.AddListener([&cameraOff] { ++cameraOff; });
+    engine::Subscription jumped = reader.Jump.AddListener([&jumps](bool on) { jumps.push_back(on); });
+    engine::Subscription cameraOnHeard = reader.EnableMouseControlCamera.AddListener([&cameraOn] { ++cameraOn; });
+    engine::Subscription cameraOffHeard = reader.DisableMouseControlCamera.AddListener([&cameraOff] { ++cameraOff; });
     Send(PadButton(PAD, SDL_CONTROLLER_BUTTON_A, true));
     EXPECT_TRUE(reader.IsJumpKeyPressed());
     Send(PadButton(PAD, SDL_CONTROLLER_BUTTON_A, false));
@@ -98,7 +98,7 @@ TEST_F(InputReaderTest, JumpAndMouseCameraEventsFollowPressAndRelease) {
 
 TEST_F(InputReaderTest, LookReportsWhetherTheMouseMovedIt) {
     std::vector<bool> fromMouse;
-    reader.Look.AddListener([&fromMouse](glm::vec2, bool mouse) { fromMouse.push_back(mouse); });
+    engine::Subscription looked = reader.Look.AddListener([&fromMouse](glm::vec2, bool mouse) { fromMouse.push_back(mouse); });
     Send(MouseMotion(100, 100));
     Send(MouseMotion(110, 100));
     EXPECT_EQ(reader.GetLookDirection(), glm::vec2(10.0f, 0.0f));
@@ -116,7 +116,7 @@ TEST_F(InputReaderTest, FireClicksOnlyForTheMouse) {
     scene.StepFrames(1);
 
     int clicks = 0;
-    reader.Click.AddListener([&clicks](const engine::RaycastHit& hit) {
+    engine::Subscription clicked = reader.Click.AddListener([&clicks](const engine::RaycastHit& hit) {
         ++clicks;
         EXPECT_TRUE(hit.hitGround);
     });
@@ -139,7 +139,7 @@ TEST_F(InputReaderTest, FireClicksOnlyForTheMouse) {
 
 TEST_F(InputReaderTest, SecondEnableKeepsOneReceiver) {
     int moves = 0;
-    reader.Move.AddListener([&moves](glm::vec2) { ++moves; });
+    engine::Subscription moved = reader.Move.AddListener([&moves](glm::vec2) { ++moves; });
     kuvo::PlayerInputActions* actions = reader.GetInputActions();
     reader.EnablePlayerActions();
     EXPECT_EQ(reader.GetInputActions(), actions);

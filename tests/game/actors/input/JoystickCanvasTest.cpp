@@ -42,7 +42,7 @@ TEST(SingleJoystickOnCanvas, PressDragAndReleaseThroughPointerEvents) {
         auto& stick = area.AddComponent<kuvo::SingleJoystick>();
         stick.SetImages(&bgImage, &knobImage);
         int presses = 0;
-        stick.OnTouchControllerDown.AddListener([&presses] { ++presses; });
+        engine::Subscription pressed = stick.OnTouchControllerDown.AddListener([&presses] { ++presses; });
         scene.StepFrames(1);
 
         EventSystem::InjectPointer(0, {200.0f, 150.0f}, EventSystem::PointerPhase::Down);

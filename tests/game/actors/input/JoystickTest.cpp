@@ -70,6 +70,7 @@ struct StickRig {
     FakeImage* background = nullptr;
     FakeImage* knob = nullptr;
     int presses = 0;
+    engine::Subscription pressed;
 
     explicit StickRig(bool fixed) {
         stick = &scene.Add<SingleJoystick>();
@@ -80,7 +81,7 @@ struct StickRig {
         stick->SetImages(std::move(bg), std::move(k));
         stick->joystickStaysInFixedPosition = fixed;
         stick->knockDownColor = PRESSED;
-        stick->OnTouchControllerDown.AddListener([this] { ++presses; });
+        pressed = stick->OnTouchControllerDown.AddListener([this] { ++presses; });
         scene.StepFrames(1);   // Start takes the authored place
     }
     glm::vec2 BackgroundCentreOnScreen() const { return PARENT + glm::vec2(background->position); }

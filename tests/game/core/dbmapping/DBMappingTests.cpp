@@ -109,7 +109,7 @@ TEST_F(DBMappingTest, UnlocksOpenStrictlyAboveTheirLevel) {
 
 TEST_F(DBMappingTest, AddRewardGrantsEachKindIntoItsRecordAndSavesIt) {
     int gemEvents = 0;
-    EventDispatcher::Register(EventId::CurrencyGem, [&](const std::any&) { ++gemEvents; });
+    auto gemChip = EventDispatcher::Register(EventId::CurrencyGem, [&](const std::any&) { ++gemEvents; });
     const int gems = DBMapping::TotalGem();
     DBMapping::AddReward({RewardType::Currency, "Gem", 20});
     DBMapping::AddReward({RewardType::Shard, "MushizeShard", 5});

@@ -22,12 +22,12 @@ protected:
 TEST_F(EventDispatcherTest, ChainRunsInRegistrationOrderAndTwiceForADoubleRegistration) {
     std::vector<std::string> heard;
     auto chip = [&](const std::any&) { heard.push_back("chip"); };
-    EventDispatcher::Register(EventId::CurrencyStar, chip);
-    EventDispatcher::Register(EventId::CurrencyStar, [&](const std::any& data) {
+    auto first = EventDispatcher::Register(EventId::CurrencyStar, chip);
+    auto second = EventDispatcher::Register(EventId::CurrencyStar, [&](const std::any& data) {
         heard.push_back(data.has_value() ? "data" : "empty");
     });
-    EventDispatcher::Register(EventId::CurrencyStar, chip);
-    EventDispatcher::Register(EventId::CurrencyGem, [&](const std::any&) { heard.push_back("gem"); });
+    auto again = EventDispatcher::Register(EventId::CurrencyStar, chip);
+    auto gem = EventDispatcher::Register(EventId::CurrencyGem, [&](const std::any&) { heard.push_back("gem"); });
 
     EventDispatcher::Push(EventId::CurrencyStar);
     EXPECT_EQ(heard, (std::vector<std::string>{"chip", "empty", "chip"}));
@@ -53,8 +53,8 @@ TEST_F(EventDispatcherTest, RemoveCallbackTakesOneRegistrationAndDropsAnEmptyEnt
 
 TEST_F(EventDispatcherTest, RemoveEventSilencesEveryChipOfThatCurrency) {
     int chipA = 0, chipB = 0;
-    EventDispatcher::Register(EventId::CurrencyStar, [&](const std::any&) { ++chipA; });
-    EventDispatcher::Register(EventId::CurrencyStar, [&](const std::any&) { ++chipB; });
+    auto a = EventDispatcher::Register(EventId::CurrencyStar, [&](const std::any&) { ++chipA; });
+    auto b = EventDispatcher::Register(EventId::CurrencyStar, [&](const std::any&) { ++chipB; });
     EventDispatcher::RemoveEvent(EventId::CurrencyStar);   // chip A destroyed
     EventDispatcher::Push(EventId::CurrencyStar);
     EXPECT_EQ(chipA + chipB, 0);
@@ -63,11 +63,12 @@ TEST_F(EventDispatcherTest, RemoveEventSilencesEveryChipOfThatCurrency) {
 
 TEST_F(EventDispatcherTest, CallbacksMayChangeTheChainDuringAPush) {
     std::vector<std::string> heard;
-    EventDispatcher::ListenerId later;
-    EventDispatcher::Register(EventId::CurrencyGem, [&](const std::any&) {
+    engine::Subscription later;
+    engine::Subscription added;
+    auto first = EventDispatcher::Register(EventId::CurrencyGem, [&](const std::any&) {
         heard.push_back("first");
         EventDispatcher::RemoveCallback(EventId::CurrencyGem, later);
-        EventDispatcher::Register(EventId::CurrencyGem, [&](const std::any&) { heard.push_back("added"); });
+        added = EventDispatcher::Register(EventId::CurrencyGem, [&](const std::any&) { heard.push_back("added"); });
     });
     later = EventDispatcher::Register(EventId::CurrencyGem, [&](const std::any&) { heard.push_back("later"); });
     EventDispatcher::Push(EventId::CurrencyGem);
@@ -84,8 +85,8 @@ TEST_F(EventDispatcherTest, ListenerOfADestroyedOwnerIsSkippedAndDropped) {
     engine::GameObject& chip = scene.CreateGameObject("StarChip");
     engine::GameObject& other = scene.CreateGameObject("OtherChip");
     int dead = 0, alive = 0;
-    EventDispatcher::Register(EventId::CurrencyStar, chip, [&](const std::any&) { ++dead; });
-    EventDispatcher::Register(EventId::CurrencyStar, other, [&](const std::any&) { ++alive; });
+    auto deadChip = EventDispatcher::Register(EventId::CurrencyStar, chip, [&](const std::any&) { ++dead; });
+    auto aliveChip = EventDispatcher::Register(EventId::CurrencyStar, other, [&](const std::any&) { ++alive; });
     engine::DestroyImmediate(&chip);
     EventDispatcher::Push(EventId::CurrencyStar);
     EXPECT_EQ(dead, 0);
@@ -96,8 +97,8 @@ TEST_F(EventDispatcherTest, ListenerOfADestroyedOwnerIsSkippedAndDropped) {
 TEST_F(EventDispatcherTest, AFailingCallbackIsLoggedAndTheRestOfTheChainRuns) {
     kuvo::test::ErrorLog log;
     bool after = false;
-    EventDispatcher::Register(EventId::CurrencyEnergy, [](const std::any&) { throw std::runtime_error("chip broke"); });
-    EventDispatcher::Register(EventId::CurrencyEnergy, [&](const std::any&) { after = true; });
+    auto broken = EventDispatcher::Register(EventId::CurrencyEnergy, [](const std::any&) { throw std::runtime_error("chip broke"); });
+    auto next = EventDispatcher::Register(EventId::CurrencyEnergy, [&](const std::any&) { after = true; });
     EXPECT_NO_THROW(EventDispatcher::Push(EventId::CurrencyEnergy));
     EXPECT_TRUE(after);
     EXPECT_TRUE(log.Contains("chip broke"));
