@@ -1,38 +1,36 @@
 #pragma once
 // Base of the scene components that exist once and are reached through Instance(): the data
-// store, the home manager and the home-screen handlers. The first component of type T to wake
-// takes the role; a later one destroys its own object (at the end of the frame, so the derived
-// class's own Awake code after the base call still runs on it -- IsDuplicate() tells it apart).
-// With dontDestroyOnLoad set the object survives scene loads. Nothing is ever created lazily:
-// Instance() is null until the owner wakes, and again once its object is destroyed.
+// store, the home manager and the home-screen handlers (which base to use when:
+// engine/core/SingletonBehaviour.h). The first component of type T to wake takes the role; a
+// later one destroys its own object (at the end of the frame, so the derived class's own Awake
+// code after the base call still runs on it -- IsDuplicate() tells it apart). With
+// dontDestroyOnLoad set the object survives scene loads. Nothing is ever created lazily:
+// Instance() is null until the owner wakes, and again once its object is destroyed (or its
+// Destroy requested).
 //
 //   class HomeManager final : public Singleton<HomeManager> {
 //       void Awake() override { Singleton::Awake(); ... }
 //   };
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/Scene.h"
+#include "engine/core/SingletonBehaviour.h"
 
 namespace kuvo {
 
 template <typename T>
 class Singleton : public engine::Component {
 public:
+    // A destroyed holder counts as absent at once; a duplicate goes quietly.
+    static constexpr engine::SingletonPolicy POLICY{.AbsentOnceDestroyRequested = true, .WarnOnDuplicate = false};
+
     // The live owner of the role, or null. Never searches the scene and never creates one.
-    static T* Instance() {
-        T* owner = instance.Resolve();
-        if (owner == nullptr || owner->GetGameObject().IsDestroyed()) return nullptr;
-        return owner;
-    }
+    static T* Instance() { return engine::SingletonSlot<T>::Find(POLICY); }
 
     void Awake() override {
-        if (Instance() != nullptr) {
+        if (!engine::SingletonSlot<T>::Claim(static_cast<T&>(*this), POLICY)) {
             duplicate = true;
-            engine::Destroy(&GetGameObject());
             return;
         }
-        instance = engine::Handle<T>(static_cast<const T*>(this));
         if (dontDestroyOnLoad) GetGameObject().DontDestroyOnLoad();
     }
 
@@ -46,7 +44,6 @@ protected:
     bool dontDestroyOnLoad = false;
 
 private:
-    static inline engine::Handle<T> instance;
     bool duplicate = false;
 };
 

@@ -96,6 +96,28 @@ TEST(Singletons, PersistentSingletonSurvivesSceneLoadsAndSceneSingletonDoesNot) 
     EXPECT_EQ(Manager::Instance(), nullptr);
 }
 
+TEST(Singletons, AHolderOnItsWayOutKeepsTheRoleUntilItsObjectGoes) {
+    TestScene scene;
+    Manager& first = scene.AddObject("First").AddComponent<Manager>();
+    Destroy(&first.GetGameObject());
+    EXPECT_EQ(Manager::Instance(), &first) << "still reachable from the OnDestroy of its neighbours";
+    scene.StepFrames(1);
+    EXPECT_EQ(Manager::Instance(), nullptr);
+}
+
+TEST(Singletons, PersistentOneKeepsTheRoleAndItsCopiesInLaterScenesDestroyThemselves) {
+    SceneManager::RegisterScene("WithKeeper", [](Scene& next) { next.CreateGameObject("Keeper again").AddComponent<Keeper>(); });
+    TestScene scene;
+    Keeper& keeper = scene.AddObject("Keeper").AddComponent<Keeper>();
+    {
+        ExpectLog expect(LogLevel::Warning, "A second Keeper");
+        ASSERT_TRUE(SceneManager::LoadScene("WithKeeper"));
+    }
+    scene.StepFrames(1);
+    EXPECT_EQ(Keeper::Instance(), &keeper);
+    EXPECT_EQ(SceneManager::GetActiveScene()->FindObjectOfType<Keeper>(true), nullptr);
+}
+
 TEST(Singletons, LazySingletonIsCreatedOnFirstUse) {
     TestScene scene;
     OnDemand* made = OnDemand::Instance();

@@ -1,4 +1,6 @@
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/messaging/Messenger.h"
 
 #include <gtest/gtest.h>
@@ -153,4 +155,37 @@ TEST_F(MessengerTest, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
     EXPECT_NO_THROW(Messenger::Broadcast(GAME_START));
     EXPECT_TRUE(after);
     EXPECT_TRUE(log.Contains("boom"));
+}
+
+// A wrong payload must not compile; these name the calls that must be rejected.
+template <typename Key, typename Payload>
+concept CanBroadcast = requires(Key key, Payload payload) { Messenger::Broadcast(key, payload); };
+template <typename Key>
+concept CanBroadcastNothing = requires(Key key) { Messenger::Broadcast(key); };
+static_assert(CanBroadcast<MessageKey<float>, float>);
+static_assert(!CanBroadcast<MessageKey<float>, int>, "no conversion: the key's own type only");
+static_assert(!CanBroadcast<MessageKey<float>, double>);
+static_assert(!CanBroadcast<MessageKey<int>, float>);
+static_assert(!CanBroadcast<MessageKey<void>, int>, "a message without payload takes none");
+static_assert(!CanBroadcastNothing<MessageKey<int>>, "a message with a payload needs one");
+static_assert(CanBroadcastNothing<MessageKey<void>>);
+
+TEST_F(MessengerTest, OwnedListenerIsNotCalledOnceItsOwnerIsDestroyed) {
+    engine::Scene scene("Level");
+    scene.MarkLoaded();
+    engine::GameObject& camera = scene.CreateGameObject("Camera");
+    engine::GameObject& hud = scene.CreateGameObject("Hud");
+    std::vector<std::string> heard;
+    Subscription shake = Messenger::AddListener(CAMERA_SHAKE, camera, [&] {
+        heard.push_back("camera");
+        engine::Destroy(&hud);   // during the broadcast: the HUD's turn never comes
+    });
+    Subscription zoom = Messenger::AddListener(ON_LEVEL_UP, hud, [&](float) { heard.push_back("hud zoom"); });
+    Subscription hudShake = Messenger::AddListener(CAMERA_SHAKE, hud, [&] { heard.push_back("hud"); });
+
+    Messenger::Broadcast(CAMERA_SHAKE);
+    Messenger::Broadcast(ON_LEVEL_UP, 50.0f);
+    EXPECT_EQ(heard, std::vector<std::string>{"camera"});
+    EXPECT_EQ(Messenger::ListenerCount(CAMERA_SHAKE), 1);
+    EXPECT_FALSE(Messenger::HasListener(ON_LEVEL_UP));
 }
