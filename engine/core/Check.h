@@ -21,8 +21,8 @@ namespace engine::detail {
 [[noreturn]] void CheckFailed(const char* condition, const char* message, const char* file, int line) noexcept;
 }  // namespace engine::detail
 
-#define ENGINE_CHECK(condition, message)                                               \
-    do {                                                                               \
-        if (!(condition)) [[unlikely]]                                                 \
-            ::engine::detail::CheckFailed(#condition, (message), __FILE__, __LINE__);  \
+#define ENGINE_CHECK(condition, message)                                              \
+    do {                                                                              \
+        if (!(condition)) [[unlikely]]                                                \
+            ::engine::detail::CheckFailed(#condition, (message), __FILE__, __LINE__); \
     } while (false)

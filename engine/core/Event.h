@@ -18,8 +18,7 @@
 
 namespace engine {
 
-template <typename... Args>
-class Event {
+template <typename... Args> class Event {
 public:
     using Listener = std::function<void(Args...)>;
 
@@ -30,7 +29,9 @@ public:
     Event& operator=(Event&&) noexcept = default;
 
     // The listener runs until the Subscription goes (and, with an owner, until the owner does).
-    [[nodiscard]] Subscription AddListener(Listener listener) { return AddListener(ListenerOwner(), std::move(listener)); }
+    [[nodiscard]] Subscription AddListener(Listener listener) {
+        return AddListener(ListenerOwner(), std::move(listener));
+    }
     [[nodiscard]] Subscription AddListener(ListenerOwner owner, Listener listener) {
         if (!list) list = std::make_shared<detail::ListenerList>();
         auto record = std::make_shared<Record>();
@@ -44,16 +45,18 @@ public:
         const auto record = SubscriptionAccess::Find(subscription);
         if (list && record && list->Holds(*record)) subscription.Remove();
     }
-    void RemoveAllListeners() { if (list) list->RemoveAll(); }
+    void RemoveAllListeners() {
+        if (list) list->RemoveAll();
+    }
     // Listeners that would be called now.
     int GetListenerCount() const { return list ? list->CountLive() : 0; }
 
     // Calls every listener present when it starts; returns how many were called.
     int Invoke(Args... args) const {
         if (!list || list->Size() == 0) return 0;
-        const std::shared_ptr<detail::ListenerList> keep = list;   // a listener may destroy this event
+        const std::shared_ptr<detail::ListenerList> keep = list;  // a listener may destroy this event
         detail::ListenerList::DispatchScope scope(*keep);
-        const size_t count = keep->Size();   // listeners added from here on wait for the next Invoke
+        const size_t count = keep->Size();  // listeners added from here on wait for the next Invoke
         int called = 0;
         for (size_t i = 0; i < count; ++i) {
             const std::shared_ptr<detail::ListenerRecord> record = keep->At(i);
@@ -70,7 +73,7 @@ private:
     struct Record final : detail::ListenerRecord {
         Listener Call;
     };
-    std::shared_ptr<detail::ListenerList> list;   // made with the first listener
+    std::shared_ptr<detail::ListenerList> list;  // made with the first listener
 };
 
 }  // namespace engine

@@ -56,7 +56,7 @@ bool ListenerList::Holds(const ListenerRecord& record) const {
 }
 
 void ListenerList::Sweep() {
-    if (dispatchDepth > 0) return;   // the outermost dispatch sweeps when it ends
+    if (dispatchDepth > 0) return;  // the outermost dispatch sweeps when it ends
     // Dead records leave the list first and are destroyed after: a listener's captures may remove
     // or add listeners of this same list from their destructors.
     std::vector<std::shared_ptr<ListenerRecord>> dead;

@@ -13,8 +13,7 @@
 
 namespace engine {
 
-template <typename T>
-class MessageKey {
+template <typename T> class MessageKey {
 public:
     static_assert(std::is_void_v<T> || (std::is_same_v<T, std::decay_t<T>> && !std::is_pointer_v<T>),
                   "a message payload is a plain value type (no reference, no pointer; use a Handle)");

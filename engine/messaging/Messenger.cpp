@@ -75,9 +75,7 @@ Subscription Messenger::AddErased(std::string_view name, std::type_index payload
             fn(delivery.Value);
         } catch (const std::exception& e) {
             Debug::LogErrorFormat("Error: a listener of message \"{}\" failed: {}", delivery.Key, e.what());
-        } catch (...) {
-            Debug::LogErrorFormat("Error: a listener of message \"{}\" failed", delivery.Key);
-        }
+        } catch (...) { Debug::LogErrorFormat("Error: a listener of message \"{}\" failed", delivery.Key); }
     });
 }
 

@@ -33,22 +33,21 @@ enum class MessengerMode {
 
 class Messenger {
 public:
-    template <typename T>
-    using Handler = std::function<void(const std::type_identity_t<T>&)>;
+    template <typename T> using Handler = std::function<void(const std::type_identity_t<T>&)>;
 
     [[nodiscard]] static Subscription AddListener(MessageKey<void> key, std::function<void()> handler) {
         return AddListener(key, ListenerOwner(), std::move(handler));
     }
-    [[nodiscard]] static Subscription AddListener(MessageKey<void> key, ListenerOwner owner, std::function<void()> handler);
+    [[nodiscard]] static Subscription AddListener(MessageKey<void> key, ListenerOwner owner,
+                                                  std::function<void()> handler);
 
     template <typename T>
-        requires(!std::is_void_v<T>)
-    [[nodiscard]] static Subscription AddListener(MessageKey<T> key, Handler<T> handler) {
+    requires(!std::is_void_v<T>) [[nodiscard]] static Subscription AddListener(MessageKey<T> key, Handler<T> handler) {
         return AddListener(key, ListenerOwner(), std::move(handler));
     }
     template <typename T>
-        requires(!std::is_void_v<T>)
-    [[nodiscard]] static Subscription AddListener(MessageKey<T> key, ListenerOwner owner, Handler<T> handler) {
+    requires(!std::is_void_v<T>) [[nodiscard]] static Subscription
+        AddListener(MessageKey<T> key, ListenerOwner owner, Handler<T> handler) {
         auto invoke = [fn = std::move(handler)](const void* payload) { fn(*static_cast<const T*>(payload)); };
         return AddErased(key.GetName(), typeid(T), owner, std::move(invoke));
     }
@@ -56,8 +55,8 @@ public:
     static void Broadcast(MessageKey<void> key, MessengerMode mode = MessengerMode::DONT_REQUIRE_LISTENER);
     // The payload must be exactly the key's type: no conversion is applied.
     template <typename T, typename P>
-        requires(!std::is_void_v<T> && std::same_as<std::remove_cvref_t<P>, T>)
-    static void Broadcast(MessageKey<T> key, const P& payload, MessengerMode mode = MessengerMode::DONT_REQUIRE_LISTENER) {
+    requires(!std::is_void_v<T> && std::same_as<std::remove_cvref_t<P>, T>) static void Broadcast(
+        MessageKey<T> key, const P& payload, MessengerMode mode = MessengerMode::DONT_REQUIRE_LISTENER) {
         const T& value = payload;
         BroadcastErased(key.GetName(), typeid(T), &value, mode);
     }

@@ -38,9 +38,7 @@ engine::Subscription EventDispatcher::Register(EventId id, engine::ListenerOwner
             call(data);
         } catch (const std::exception& e) {
             engine::Debug::LogErrorFormat("Error: a listener of {} failed: {}", EnumName(id), e.what());
-        } catch (...) {
-            engine::Debug::LogErrorFormat("Error: a listener of {} failed", EnumName(id));
-        }
+        } catch (...) { engine::Debug::LogErrorFormat("Error: a listener of {} failed", EnumName(id)); }
     });
 }
 

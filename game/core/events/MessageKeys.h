@@ -25,23 +25,24 @@ inline constexpr engine::MessageKey<void> GAME_START{"GameStart"};
 inline constexpr engine::MessageKey<void> END_GAME{"EndGame"};
 inline constexpr engine::MessageKey<void> LOSE_GAME{"LoseGame"};
 inline constexpr engine::MessageKey<void> COMPLETE_LEVEL{"CompleteLevel"};
-inline constexpr engine::MessageKey<TransformHandle> ON_EAT_ITEM{"OnEatItem"};        // the eaten object
-inline constexpr engine::MessageKey<float> ON_LEVEL_UP{"OnLevelUp"};                  // camera field of view
-inline constexpr engine::MessageKey<float> CAMERA_SHAKE{"CameraShake"};               // seconds; 0 = the camera's own shake time
+inline constexpr engine::MessageKey<TransformHandle> ON_EAT_ITEM{"OnEatItem"};  // the eaten object
+inline constexpr engine::MessageKey<float> ON_LEVEL_UP{"OnLevelUp"};            // camera field of view
+inline constexpr engine::MessageKey<float> CAMERA_SHAKE{"CameraShake"};  // seconds; 0 = the camera's own shake time
 inline constexpr engine::MessageKey<BoosterItemType> USE_BOOSTER{"UseBooster"};
 inline constexpr engine::MessageKey<BoosterItemType> TAKE_BOOSTER{"TakeBooster"};
-inline constexpr engine::MessageKey<BoosterItemType> ON_TAKE_BOOSTER{"OnTakeBooster"};   // requires a listener
+inline constexpr engine::MessageKey<BoosterItemType> ON_TAKE_BOOSTER{"OnTakeBooster"};  // requires a listener
 inline constexpr engine::MessageKey<void> NAVMESH_SURFACE_CHANGE{"NavmeshSurfaceChange"};
 inline constexpr engine::MessageKey<void> ON_USE_NAVIGATION_BOOSTER{"OnUseNavigationBooster"};
 inline constexpr engine::MessageKey<void> ON_END_NAVIGATION_BOOSTER{"OnEndNavigationBooster"};
-inline constexpr engine::MessageKey<TransformHandle> ON_ENEMY_DEATH{"OnEnemyDeath"};                      // the enemy
+inline constexpr engine::MessageKey<TransformHandle> ON_ENEMY_DEATH{"OnEnemyDeath"};                       // the enemy
 inline constexpr engine::MessageKey<TransformHandle> ON_DETECT_ENEMY_INDICATOR{"OnDetectEnemyIndicator"};  // the enemy
-inline constexpr engine::MessageKey<TransformHandle> ON_SPAWN_PLAYER{"OnSpawnPlayer"};                    // the player
+inline constexpr engine::MessageKey<TransformHandle> ON_SPAWN_PLAYER{"OnSpawnPlayer"};                     // the player
 inline constexpr engine::MessageKey<void> ON_CLAIM_QUEST{"OnClaimQuest"};
-inline constexpr engine::MessageKey<float> ON_ENERGY_TIMER_START{"OnEnergyTimerStart"};                      // seconds
-inline constexpr engine::MessageKey<float> ON_UPDATE_ENERGY_TIMER_COUNT_DOWN{"OnUpdateEnergyTimerCountDown"};  // seconds
-inline constexpr engine::MessageKey<float> ON_ENERGY_TIMER_STOP{"OnEnergyTimerStop"};                        // seconds
+inline constexpr engine::MessageKey<float> ON_ENERGY_TIMER_START{"OnEnergyTimerStart"};  // seconds
+inline constexpr engine::MessageKey<float> ON_UPDATE_ENERGY_TIMER_COUNT_DOWN{
+    "OnUpdateEnergyTimerCountDown"};                                                   // seconds
+inline constexpr engine::MessageKey<float> ON_ENERGY_TIMER_STOP{"OnEnergyTimerStop"};  // seconds
 inline constexpr engine::MessageKey<void> ON_GET_USER_INFO{"OnGetUserInfo"};
-inline constexpr engine::MessageKey<int> ON_VIBRATION{"OnVibration"};                 // strength
+inline constexpr engine::MessageKey<int> ON_VIBRATION{"OnVibration"};  // strength
 
 }  // namespace kuvo::MessageKeys

@@ -17,8 +17,7 @@
 
 namespace kuvo {
 
-template <typename T>
-class Singleton : public engine::Component {
+template <typename T> class Singleton : public engine::Component {
 public:
     // A destroyed holder counts as absent at once; a duplicate goes quietly.
     static constexpr engine::SingletonPolicy POLICY{.AbsentOnceDestroyRequested = true, .WarnOnDuplicate = false};

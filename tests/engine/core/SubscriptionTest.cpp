@@ -23,8 +23,10 @@ public:
     void Bind(Button& button, Close how) {
         closeClicked = button.onClick.AddListener(*this, [this, how] {
             ++closes;
-            if (how == Close::Deferred) Destroy(&GetGameObject());
-            else DestroyImmediate(&GetGameObject());
+            if (how == Close::Deferred)
+                Destroy(&GetGameObject());
+            else
+                DestroyImmediate(&GetGameObject());
         });
         // A second listener of the same popup, after the one that closes it.
         afterCloseClicked = button.onClick.AddListener(*this, [this] { ++heardAfterClose; });
@@ -52,7 +54,7 @@ TEST_P(SubscriptionPopupTest, PopupDestroyedInsideItsOwnButtonsClickIsNeverCalle
     Button& close = scene.AddObject("Close", &popupObject.GetTransform()).AddComponent<Button>();
     PopupLike& popup = popupObject.AddComponent<PopupLike>();
     popup.Bind(close, GetParam());
-    int outsideHeard = 0;   // someone else listening to the same button (an analytics hook, say)
+    int outsideHeard = 0;  // someone else listening to the same button (an analytics hook, say)
     Subscription outside = close.onClick.AddListener([&] { ++outsideHeard; });
     const Handle<Button> closeHandle(close);
 
@@ -63,7 +65,7 @@ TEST_P(SubscriptionPopupTest, PopupDestroyedInsideItsOwnButtonsClickIsNeverCalle
     if (GetParam() == PopupLike::Close::Deferred) {
         EXPECT_FALSE(popup.closeClicked.IsActive());
         ASSERT_NE(closeHandle, nullptr);
-        closeHandle->Press();   // the button is still there until the end of the frame
+        closeHandle->Press();  // the button is still there until the end of the frame
         EXPECT_EQ(PopupLike::closes, 1);
         EXPECT_EQ(outsideHeard, 2);
     }
@@ -71,12 +73,14 @@ TEST_P(SubscriptionPopupTest, PopupDestroyedInsideItsOwnButtonsClickIsNeverCalle
     scene.StepFrames(1);
     EXPECT_EQ(closeHandle, nullptr);
     EXPECT_FALSE(outside.IsActive()) << "its list went with the button";
-    outside.Remove();   // harmless once the list is gone
+    outside.Remove();  // harmless once the list is gone
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, SubscriptionPopupTest,
                          ::testing::Values(PopupLike::Close::Deferred, PopupLike::Close::Immediate),
-                         [](const auto& info) { return info.param == PopupLike::Close::Deferred ? "Destroy" : "DestroyImmediate"; });
+                         [](const auto& info) {
+                             return info.param == PopupLike::Close::Deferred ? "Destroy" : "DestroyImmediate";
+                         });
 
 TEST(Event, AListenerThatRemovesAnotherDuringADispatchStopsOnlyCallsStillToCome) {
     Event<int> raised;
@@ -85,8 +89,8 @@ TEST(Event, AListenerThatRemovesAnotherDuringADispatchStopsOnlyCallsStillToCome)
     earlier = raised.AddListener([&](int) { heard.push_back("earlier"); });
     Subscription remover = raised.AddListener([&](int n) {
         heard.push_back("remover");
-        earlier.Remove();   // already called in this dispatch
-        later.Remove();     // not yet: skipped
+        earlier.Remove();  // already called in this dispatch
+        later.Remove();    // not yet: skipped
         if (n == 1) added = raised.AddListener([&](int) { heard.push_back("added"); });
     });
     later = raised.AddListener([&](int) { heard.push_back("later"); });
@@ -96,7 +100,8 @@ TEST(Event, AListenerThatRemovesAnotherDuringADispatchStopsOnlyCallsStillToCome)
     EXPECT_FALSE(later.IsActive());
     heard.clear();
     EXPECT_EQ(raised.Invoke(2), 2);
-    EXPECT_EQ(heard, (std::vector<std::string>{"remover", "added"})) << "one added during a dispatch hears the next one";
+    EXPECT_EQ(heard, (std::vector<std::string>{"remover", "added"}))
+        << "one added during a dispatch hears the next one";
     EXPECT_EQ(raised.GetListenerCount(), 2);
 }
 
@@ -106,7 +111,7 @@ TEST(Event, TokenAssignedOverOrListClearedDuringADispatchStopsTheRest) {
     Subscription secondToken;
     Subscription firstToken = raised.AddListener([&] {
         ++first;
-        secondToken = raised.AddListener([&] { ++second; });   // the old one goes, the new one waits
+        secondToken = raised.AddListener([&] { ++second; });  // the old one goes, the new one waits
     });
     secondToken = raised.AddListener([&] { ++second; });
     Subscription clearer = raised.AddListener([&] { raised.RemoveAllListeners(); });
@@ -133,7 +138,7 @@ TEST(Event, OwnedListenersStopWhenTheirOwnerIsDestroyedOrItsDestroyRequested) {
     Subscription b = raised.AddListener(object, [&] { ++byObject; });
     Subscription c = raised.AddListener([&] { ++unowned; });
     raised.Invoke();
-    Destroy(&component);   // requested: it goes at the end of the frame
+    Destroy(&component);  // requested: it goes at the end of the frame
     Destroy(&object);
     raised.Invoke();
     EXPECT_EQ(byComponent, 1);

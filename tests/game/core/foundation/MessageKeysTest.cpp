@@ -19,7 +19,9 @@ namespace MessageKeys = kuvo::MessageKeys;
 namespace {
 
 template <typename Key, typename Payload>
-concept CanBroadcast = requires(Key key, Payload payload) { Messenger::Broadcast(key, payload); };
+concept CanBroadcast = requires(Key key, Payload payload) {
+    Messenger::Broadcast(key, payload);
+};
 
 using EatKey = decltype(MessageKeys::ON_EAT_ITEM);
 static_assert(CanBroadcast<EatKey, MessageKeys::TransformHandle>);
@@ -42,13 +44,12 @@ TEST_F(MessageKeysTest, AnEatenObjectTravelsAsAHandleThatReadsGoneOnceItIsDestro
     scene.MarkLoaded();
     engine::GameObject& carrot = scene.CreateGameObject("Carrot");
     std::vector<engine::Transform*> eaten;
-    Subscription counter = Messenger::AddListener(MessageKeys::ON_EAT_ITEM, [&](const MessageKeys::TransformHandle& item) {
-        eaten.push_back(item.Resolve());
-    });
+    Subscription counter = Messenger::AddListener(
+        MessageKeys::ON_EAT_ITEM, [&](const MessageKeys::TransformHandle& item) { eaten.push_back(item.Resolve()); });
     const MessageKeys::TransformHandle handle(carrot.GetTransform());
     Messenger::Broadcast(MessageKeys::ON_EAT_ITEM, handle);
     engine::DestroyImmediate(&carrot);
-    Messenger::Broadcast(MessageKeys::ON_EAT_ITEM, handle);   // heard late, after the object went
+    Messenger::Broadcast(MessageKeys::ON_EAT_ITEM, handle);  // heard late, after the object went
     ASSERT_EQ(eaten.size(), 2u);
     EXPECT_NE(eaten[0], nullptr);
     EXPECT_EQ(eaten[1], nullptr);
@@ -60,7 +61,8 @@ TEST_F(MessageKeysTest, TakenBoosterRequiresAListenerAndCarriesItsType) {
         Messenger::Broadcast(MessageKeys::ON_TAKE_BOOSTER, BoosterItemType::Sunflow, MessengerMode::REQUIRE_LISTENER);
     }
     std::optional<BoosterItemType> taken;
-    Subscription controller = Messenger::AddListener(MessageKeys::ON_TAKE_BOOSTER, [&](BoosterItemType type) { taken = type; });
+    Subscription controller =
+        Messenger::AddListener(MessageKeys::ON_TAKE_BOOSTER, [&](BoosterItemType type) { taken = type; });
     testing_support::ExpectLog log;
     Messenger::Broadcast(MessageKeys::ON_TAKE_BOOSTER, BoosterItemType::Sunflow, MessengerMode::REQUIRE_LISTENER);
     EXPECT_EQ(taken, BoosterItemType::Sunflow);
