@@ -11,7 +11,7 @@
 #include "engine/physics/LayerMask.h"
 #include "game/core/pool/PoolFactoryManager.h"
 #include "game/core/settings/GameSettings.h"
-#include "game/level/MapAssetSetting.h"
+#include "game/core/settings/MapAssetSetting.h"
 #include "game/level/MapController.h"
 #include "game/level/MapManager.h"
 #include "game/level/MapTemplates.h"

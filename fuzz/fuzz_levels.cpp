@@ -5,7 +5,7 @@
 #include "engine/core/Debug.h"
 #include "game/level/LevelContentChecks.h"
 #include "game/level/LevelListValidator.h"
-#include "game/level/MapAssetSetting.h"
+#include "game/core/settings/MapAssetSetting.h"
 #include "game/level/MapManager.h"
 #include "fuzz/driver/FuzzSupport.h"
 

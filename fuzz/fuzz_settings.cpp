@@ -7,6 +7,7 @@
 #include "game/core/content/ContentValidator.h"
 #include "game/core/pool/PoolSetting.h"
 #include "game/core/settings/GameSettings.h"
+#include "game/core/settings/SettingsChecks.h"
 #include "fuzz/driver/FuzzSupport.h"
 
 #include <unistd.h>

@@ -2,6 +2,7 @@
 
 #include "game/actors/input/InputActionsContentCheck.h"
 #include "game/core/db/DataStoreCatalogues.h"
+#include "game/core/settings/SettingsChecks.h"
 #include "game/level/LevelContentChecks.h"
 #include "game/ui/theme/ThemeContentCheck.h"
 

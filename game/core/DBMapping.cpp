@@ -5,8 +5,8 @@
 #include "game/core/events/EventDispatcher.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/settings/GameSettings.h"
-#include "game/economy/inventory/InventoryDB.h"
-#include "game/missions/MapScrollingDB.h"
+#include "game/core/records/InventoryDB.h"
+#include "game/core/records/MapScrollingDB.h"
 
 #include "engine/core/Debug.h"
 

@@ -3,7 +3,7 @@
 #include "game/core/content/ContentValidator.h"
 #include "game/core/settings/GameSettings.h"
 #include "game/level/LevelListValidator.h"
-#include "game/level/MapAssetSetting.h"
+#include "game/core/settings/MapAssetSetting.h"
 #include "game/level/MapFactory.h"
 #include "game/level/MapManager.h"
 

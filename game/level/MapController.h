@@ -18,7 +18,7 @@
 #include "game/level/GridObject.h"
 #include "game/level/GridSystem.h"
 #include "game/level/IMap.h"
-#include "game/level/MapAssetSetting.h"
+#include "game/core/settings/MapAssetSetting.h"
 #include "game/level/Tile.h"
 
 #include <glm/glm.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // The map's way into the object pools: spawns a pooled template of a map pool setting,
 // returns one, and clears every pooled obstacle when the level is left.
-#include "game/level/MapAssetSetting.h"
+#include "game/core/settings/MapAssetSetting.h"
 
 namespace engine {
 class GameObject;

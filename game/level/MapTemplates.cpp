@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/level/MapAssetSetting.h"
+#include "game/core/settings/MapAssetSetting.h"
 #include "game/level/MapColor.h"
 #include "game/level/Tile.h"
 

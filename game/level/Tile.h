@@ -9,7 +9,7 @@
 #include "game/core/types/EnemyType.h"
 #include "game/core/types/TileState.h"
 #include "game/core/types/TileType.h"
-#include "game/level/MapAssetSetting.h"
+#include "game/core/settings/MapAssetSetting.h"
 
 #include <glm/glm.hpp>
 

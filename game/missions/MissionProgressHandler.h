@@ -13,7 +13,7 @@
 #include "game/core/types/GroupCharacterType.h"
 #include "game/core/types/RandomItemType.h"
 #include "game/core/types/ShardItemType.h"
-#include "game/missions/MissionDB.h"
+#include "game/core/records/MissionDB.h"
 
 #include <optional>
 #include <string_view>

@@ -4,7 +4,7 @@
 // the content folder and returns its problems as plain sentences (empty when all is well).
 //
 //   ContentValidator validator;
-//   AddSettingsChecks(validator);
+//   AddSettingsChecks(validator);   // game/core/settings/SettingsChecks.h
 //   validator.AddCheck("levels", [](const std::filesystem::path& dir) { return CheckLevels(dir); });
 //   if (!validator.Run(AssetReader::ContentDirectory()).empty()) { ... }
 #include <filesystem>
@@ -35,8 +35,5 @@ public:
 private:
     std::vector<std::pair<std::string, Check>> checks;
 };
-
-// Adds the checks of the settings catalogues (characters, rewards, environment, pools).
-void AddSettingsChecks(ContentValidator& validator);
 
 }  // namespace kuvo

@@ -3,7 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/core/db/TickDate.h"
+#include "game/core/records/TickDate.h"
 
 #include <algorithm>
 #include <cctype>

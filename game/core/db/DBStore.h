@@ -4,10 +4,10 @@
 // from its catalogue, loads them all, runs the new-day checks, and writes a record whole, as
 // JSON text, each time it is handed to its setter. The DBController component owns one and
 // makes it current when it wakes; records reach the current store to save themselves.
-#include "game/economy/dailyreward/DailyRewardDB.h"
-#include "game/economy/inventory/InventoryDB.h"
-#include "game/missions/MissionDB.h"
-#include "game/missions/MapScrollingDB.h"
+#include "game/core/records/DailyRewardDB.h"
+#include "game/core/records/InventoryDB.h"
+#include "game/core/records/MissionDB.h"
+#include "game/core/records/MapScrollingDB.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "game/core/db/DataStoreCatalogues.h"
 
-#include "game/economy/dailyreward/DailyRewardCatalogue.h"
-#include "game/economy/inventory/InventoryCatalogue.h"
-#include "game/missions/MissionCatalogue.h"
+#include "game/core/records/DailyRewardCatalogue.h"
+#include "game/core/records/InventoryCatalogue.h"
+#include "game/core/records/MissionCatalogue.h"
 
 #include "engine/core/Debug.h"
 #include "game/core/content/ContentValidator.h"

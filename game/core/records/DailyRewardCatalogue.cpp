@@ -1,6 +1,6 @@
-#include "game/economy/dailyreward/DailyRewardCatalogue.h"
+#include "game/core/records/DailyRewardCatalogue.h"
 
-#include "game/economy/inventory/InventoryCatalogue.h"
+#include "game/core/records/InventoryCatalogue.h"
 
 namespace kuvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the daily-reward catalogue (content/daily_reward.json).
 #include "game/core/content/AssetReader.h"
-#include "game/economy/dailyreward/DailyRewardDB.h"
+#include "game/core/records/DailyRewardDB.h"
 
 namespace kuvo {
 

@@ -1,7 +1,7 @@
-#include "game/economy/dailyreward/DailyRewardDB.h"
+#include "game/core/records/DailyRewardDB.h"
 
 #include "engine/core/Debug.h"
-#include "game/core/db/TickDate.h"
+#include "game/core/records/TickDate.h"
 
 #include <algorithm>
 

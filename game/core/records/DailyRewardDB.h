@@ -1,6 +1,6 @@
 #pragma once
 // The daily-reward record, stored under "DAILY_REWARD", and its authored days.
-#include "game/economy/inventory/PrizeData.h"
+#include "game/core/records/PrizeData.h"
 
 #include <cstdint>
 #include <deque>

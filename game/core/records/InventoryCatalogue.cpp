@@ -1,4 +1,4 @@
-#include "game/economy/inventory/InventoryCatalogue.h"
+#include "game/core/records/InventoryCatalogue.h"
 
 #include "engine/core/Debug.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the item catalogue (content/items.json) and item references of other catalogues.
 #include "game/core/content/AssetReader.h"
-#include "game/economy/inventory/ItemDataSO.h"
+#include "game/core/records/ItemDataSO.h"
 
 namespace kuvo {
 

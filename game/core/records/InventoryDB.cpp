@@ -1,4 +1,4 @@
-#include "game/economy/inventory/InventoryDB.h"
+#include "game/core/records/InventoryDB.h"
 
 #include "engine/core/Debug.h"
 #include "game/core/GameConfig.h"

@@ -2,7 +2,7 @@
 // The inventory record, stored under "INVENTORY": everything the player owns. Entries live in
 // std::deque lists and are only ever appended, so a reference to an entry stays valid for the
 // life of the record while callers hold it.
-#include "game/economy/inventory/ItemDataSO.h"
+#include "game/core/records/ItemDataSO.h"
 
 #include <cstdint>
 #include <deque>

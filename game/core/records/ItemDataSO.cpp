@@ -1,4 +1,4 @@
-#include "game/economy/inventory/ItemDataSO.h"
+#include "game/core/records/ItemDataSO.h"
 
 #include "engine/core/Debug.h"
 

@@ -1,4 +1,4 @@
-#include "game/missions/MapScrollingDB.h"
+#include "game/core/records/MapScrollingDB.h"
 
 #include "engine/core/Debug.h"
 #include "game/core/db/DBStore.h"

@@ -1,6 +1,6 @@
-#include "game/missions/MissionCatalogue.h"
+#include "game/core/records/MissionCatalogue.h"
 
-#include "game/economy/dailyreward/DailyRewardCatalogue.h"
+#include "game/core/records/DailyRewardCatalogue.h"
 
 namespace kuvo {
 

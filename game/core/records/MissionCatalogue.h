@@ -2,8 +2,8 @@
 // Reading the mission catalogue (content/missions.json) and the level-map asset
 // (content/level_map.json).
 #include "game/core/content/AssetReader.h"
-#include "game/missions/MapScrollingDB.h"
-#include "game/missions/MissionDataSO.h"
+#include "game/core/records/MapScrollingDB.h"
+#include "game/core/records/MissionDataSO.h"
 
 namespace kuvo {
 

@@ -1,4 +1,4 @@
-#include "game/missions/MissionDB.h"
+#include "game/core/records/MissionDB.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"

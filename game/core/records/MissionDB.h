@@ -4,7 +4,7 @@
 // serves Daily quests and is emptied each new UTC day; the total list serves Main, Achievement
 // and StarChest quests and only grows. Lists are std::deque and only appended to (or replaced
 // whole by the daily reset), so a counter reference stays valid across later lookups.
-#include "game/missions/MissionDataSO.h"
+#include "game/core/records/MissionDataSO.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "game/missions/MissionDataSO.h"
+#include "game/core/records/MissionDataSO.h"
 
 #include "engine/core/Debug.h"
 

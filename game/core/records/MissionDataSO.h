@@ -9,8 +9,8 @@
 #include "game/core/types/GroupCharacterType.h"
 #include "game/core/types/MissionType.h"
 #include "game/core/types/QuestType.h"
-#include "game/economy/inventory/PrizeData.h"
-#include "game/missions/MissionEnums.h"
+#include "game/core/records/PrizeData.h"
+#include "game/core/records/MissionEnums.h"
 
 #include <memory>
 #include <string>

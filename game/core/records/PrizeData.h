@@ -1,5 +1,5 @@
 #pragma once
-#include "game/economy/inventory/ItemDataSO.h"
+#include "game/core/records/ItemDataSO.h"
 
 #include <cstdint>
 

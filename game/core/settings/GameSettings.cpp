@@ -1,6 +1,6 @@
 #include "game/core/settings/GameSettings.h"
 
-#include "game/level/MapAssetSetting.h"
+#include "game/core/settings/MapAssetSetting.h"
 
 #include "engine/core/Debug.h"
 

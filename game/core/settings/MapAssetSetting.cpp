@@ -1,4 +1,4 @@
-#include "game/level/MapAssetSetting.h"
+#include "game/core/settings/MapAssetSetting.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"

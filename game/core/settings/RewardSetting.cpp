@@ -2,7 +2,7 @@
 
 #include "game/core/db/DBStore.h"
 #include "game/core/settings/MapReward.h"
-#include "game/economy/inventory/ItemDataSO.h"
+#include "game/core/records/ItemDataSO.h"
 
 #include "engine/core/Debug.h"
 

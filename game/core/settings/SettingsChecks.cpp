@@ -1,9 +1,10 @@
 // Checks of the settings catalogues: everything the level run and the screens look up exists
 // once, and its numbers make sense.
-#include "game/core/content/ContentValidator.h"
+#include "game/core/settings/SettingsChecks.h"
+
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/core/pool/PoolSetting.h"
-#include "game/economy/inventory/ItemDataSO.h"
+#include "game/core/records/ItemDataSO.h"
 #include "game/core/settings/GameSettings.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "engine/physics/LayerMask.h"
 #include "game/core/pool/PoolFactoryManager.h"
 #include "game/core/settings/GameSettings.h"
-#include "game/level/MapAssetSetting.h"
+#include "game/core/settings/MapAssetSetting.h"
 #include "game/level/MapController.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"

@@ -1,5 +1,6 @@
 #include "game/core/content/ContentValidator.h"
 #include "game/core/settings/GameSettings.h"
+#include "game/core/settings/SettingsChecks.h"
 #include "tests/support/ExpectLog.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "engine/core/Random.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/db/DataStoreCatalogues.h"
-#include "game/economy/dailyreward/DailyRewardCatalogue.h"
-#include "game/economy/inventory/InventoryCatalogue.h"
-#include "game/missions/MissionCatalogue.h"
+#include "game/core/records/DailyRewardCatalogue.h"
+#include "game/core/records/InventoryCatalogue.h"
+#include "game/core/records/MissionCatalogue.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -4,8 +4,8 @@
 #include "game/core/events/EventDispatcher.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/settings/GameSettings.h"
-#include "game/economy/inventory/InventoryDB.h"
-#include "game/economy/inventory/ItemDataSO.h"
+#include "game/core/records/InventoryDB.h"
+#include "game/core/records/ItemDataSO.h"
 #include "tests/support/ExpectLog.h"
 
 #include "engine/core/Clock.h"

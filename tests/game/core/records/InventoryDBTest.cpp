@@ -1,6 +1,6 @@
-#include "game/economy/inventory/InventoryDB.h"
+#include "game/core/records/InventoryDB.h"
 
-#include "game/economy/inventory/InventoryCatalogue.h"
+#include "game/core/records/InventoryCatalogue.h"
 #include "tests/game/core/db/DBTestSupport.h"
 
 #include <gtest/gtest.h>

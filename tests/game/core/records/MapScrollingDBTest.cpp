@@ -1,4 +1,4 @@
-#include "game/missions/MapScrollingDB.h"
+#include "game/core/records/MapScrollingDB.h"
 
 #include "tests/game/core/db/DBTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "engine/core/Random.h"
 #include "game/level/IMap.h"
-#include "game/level/MapAssetSetting.h"
+#include "game/core/settings/MapAssetSetting.h"
 
 #include <gtest/gtest.h>
 #include "SourcePaths.h"
