@@ -11,6 +11,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/core/db/DBStore.h"
+#include "game/core/serialization/RecordJson.h"
 #include "fuzz/driver/FuzzSupport.h"
 
 #include <unistd.h>
@@ -88,8 +89,8 @@ template <typename Record> void CheckStored(std::string_view key, const Record& 
     Require(PlayerPrefs::HasKey(key));
     Record stored;
     std::string error;
-    Require(FromJsonText(PlayerPrefs::GetString(key), stored, error));
-    Require(ToJsonText(stored) == ToJsonText(held));
+    Require(DecodeRecord(PlayerPrefs::GetString(key), stored, error));
+    Require(EncodeRecord(stored) == EncodeRecord(held));
 }
 
 void CheckAllStored(DBStore& store) {

@@ -82,7 +82,7 @@ template <class T> void CheckRoundTrip(const T& record) {
     const std::string text = EncodeRecord(record);
     T again{};
     std::string problem;
-    Require(DecodeRecord(text, again, ReadMode::Strict, problem));
+    Require(DecodeRecord(text, again, problem));
     Require(EncodeRecord(again) == text);
 }
 
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         using Record = std::remove_reference_t<decltype(holder)>;
         Record stored{};
         std::string problem;
-        Require(DecodeRecord(StoredText(k, fileMode), stored, ReadMode::Strict, problem));
+        Require(DecodeRecord(StoredText(k, fileMode), stored, problem));
         Require(EncodeRecord(stored) == EncodeRecord(holder));
         CheckRoundTrip(holder);
     });

@@ -4,6 +4,8 @@
 #include "engine/core/Debug.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/records/TickDate.h"
+#include "game/core/serialization/RecordJson.h"
+#include "game/core/serialization/UnreadableRecord.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +37,7 @@ template <typename Record> bool TryLoadRecord(std::string_view key, Record& out,
         error = "key is absent";
         return false;
     }
-    return FromJsonText(PlayerPrefs::GetString(key), out, error);
+    return DecodeRecord(PlayerPrefs::GetString(key), out, error);
 }
 
 // Unlocks and selects the first Vorla entry. False when the inventory has none.
@@ -53,7 +55,14 @@ bool GiveFirstCharacter(InventoryDB& inventory, bool& newlyUnlocked) {
 
 }  // namespace
 
-DBStore::DBStore(Catalogues catalogues) : catalogues(catalogues) {}
+DBStore::DBStore(Catalogues catalogues)
+    : catalogues(catalogues), self(static_cast<RecordOwner*>(this), [](RecordOwner*) {}) {
+    // The held records stay bound to this store whatever is later assigned into them.
+    const RecordOwnerLink link{std::weak_ptr<RecordOwner>(self)};
+    map_scrolling.SetOwner(link);
+    inventory.SetOwner(link);
+    mission.SetOwner(link);
+}
 
 DBStore::~DBStore() {
     if (currentStore == this) currentStore = nullptr;
@@ -122,12 +131,11 @@ template <typename Record, typename Build> void DBStore::LoadRecord(std::string_
         held = std::move(loaded);
         return;
     }
-    if (PlayerPrefs::HasKey(key)) {
-        // Keep the unreadable text beside the record, so it is not lost to a support request.
-        PlayerPrefs::SetString(std::string(key) + std::string(CORRUPT_SUFFIX), PlayerPrefs::GetString(key));
-    }
-    Debug::LogErrorFormat("Error: the stored {} record can't be read ({}); it starts again from first-run content",
-                          key, error);
+    if (PlayerPrefs::HasKey(key))
+        ReportUnreadableText(RecordPlace::PreferenceStore, key, PlayerPrefs::GetString(key), std::string(key) + " record",
+                             error, "it starts again from its first-run content");
+    else
+        Debug::LogErrorFormat("Error: the stored {} record is missing; it starts again from its first-run content", key);
     held = build();
     Save(key, held);
 }
@@ -139,10 +147,12 @@ void DBStore::Load() {
         free_initialized = flag;
     } else {
         if (PlayerPrefs::HasKey(KEY_FREE_INITIALIZED))
-            PlayerPrefs::SetString(std::string(KEY_FREE_INITIALIZED) + std::string(CORRUPT_SUFFIX),
-                                   PlayerPrefs::GetString(KEY_FREE_INITIALIZED));
-        Debug::LogErrorFormat("Error: the stored {} flag can't be read ({}); the first character is checked again",
-                              KEY_FREE_INITIALIZED, error);
+            ReportUnreadableText(RecordPlace::PreferenceStore, KEY_FREE_INITIALIZED,
+                                 PlayerPrefs::GetString(KEY_FREE_INITIALIZED),
+                                 std::string(KEY_FREE_INITIALIZED) + " flag", error, "the first character is checked again");
+        else
+            Debug::LogErrorFormat("Error: the stored {} flag is missing; the first character is checked again",
+                                  KEY_FREE_INITIALIZED);
         free_initialized = false;
     }
 
@@ -276,10 +286,10 @@ void DBStore::SaveText(std::string_view key, const std::string& text) {
 }
 
 void DBStore::Save(std::string_view key, bool value) { SaveText(key, value ? "True" : "False"); }
-void DBStore::Save(std::string_view key, const MapScrollingDB& value) { SaveText(key, ToJsonText(value)); }
-void DBStore::Save(std::string_view key, const InventoryDB& value) { SaveText(key, ToJsonText(value)); }
-void DBStore::Save(std::string_view key, const DailyRewardDB& value) { SaveText(key, ToJsonText(value)); }
-void DBStore::Save(std::string_view key, const MissionDB& value) { SaveText(key, ToJsonText(value)); }
+void DBStore::Save(std::string_view key, const MapScrollingDB& value) { SaveText(key, EncodeRecord(value)); }
+void DBStore::Save(std::string_view key, const InventoryDB& value) { SaveText(key, EncodeRecord(value)); }
+void DBStore::Save(std::string_view key, const DailyRewardDB& value) { SaveText(key, EncodeRecord(value)); }
+void DBStore::Save(std::string_view key, const MissionDB& value) { SaveText(key, EncodeRecord(value)); }
 
 bool DBStore::TryLoadDataByKey(std::string_view key, bool& out, std::string& error) const {
     if (!PlayerPrefs::HasKey(key)) {

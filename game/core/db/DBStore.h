@@ -2,20 +2,23 @@
 // The preference store of the meta-game records: the level map, the inventory, the daily
 // reward and the missions, plus the first-run character flag. It builds each missing record
 // from its catalogue, loads them all, runs the new-day checks, and writes a record whole, as
-// JSON text, each time it is handed to its setter. The DBController component owns one and
-// makes it current when it wakes; records reach the current store to save themselves.
+// JSON text, each time it is handed to its setter. It owns its records: each is bound to this
+// store (RecordOwner), so a record saves through the store holding it, never through another.
+// The DBController component owns one and makes it current when it wakes.
 #include "game/core/records/DailyRewardDB.h"
 #include "game/core/records/InventoryDB.h"
 #include "game/core/records/MissionDB.h"
 #include "game/core/records/MapScrollingDB.h"
+#include "game/core/records/RecordOwner.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace kuvo {
 
-class DBStore {
+class DBStore final : public RecordOwner {
 public:
     static constexpr std::string_view KEY_FREE_INITIALIZED = "FREE_INITIALIZED";
     static constexpr std::string_view KEY_MAP_SCROLLING = "MAP_SCROLLING";
@@ -36,7 +39,7 @@ public:
     DBStore(const DBStore&) = delete;
     DBStore& operator=(const DBStore&) = delete;
 
-    // The store the records save through; null before one is made current.
+    // The live store, for the data facade and the mission feeders; null before one is made current.
     static DBStore* Current();
     static void SetCurrent(DBStore* store);
 
@@ -55,13 +58,15 @@ public:
 
     // Held records. A setter keeps the given record as the held one and writes it at once.
     MapScrollingDB& MAP_SCROLLING() { return map_scrolling; }
-    InventoryDB& INVENTORY() { return inventory; }
+    InventoryDB& INVENTORY() override { return inventory; }
     DailyRewardDB& DAILY_REWARD() { return daily_reward; }
     MissionDB& MISSION() { return mission; }
-    void SetMAP_SCROLLING(const MapScrollingDB& record);
-    void SetINVENTORY(const InventoryDB& record);
+    void SetMAP_SCROLLING(const MapScrollingDB& record) override;
+    void SetINVENTORY(const InventoryDB& record) override;
     void SetDAILY_REWARD(const DailyRewardDB& record);
-    void SetMISSION(const MissionDB& record);
+    void SetMISSION(const MissionDB& record) override;
+    const InventoryDataSO* GetInventoryCatalogue() const override { return catalogues.inventoryDataSO; }
+    const MissionDataSO* GetMissionCatalogue() const override { return catalogues.missionDataSO; }
     bool FREE_INITIALIZED() const { return free_initialized; }
     // Write-once: does nothing once the flag is true.
     void SetFREE_INITIALIZED(bool value);
@@ -85,17 +90,16 @@ public:
     // Runs onComplete(key) when the key is absent from the preference store.
     void CheckDependency(std::string_view key, const std::function<void(std::string_view)>& onComplete) const;
 
-    // Reads the five keys into the held values. A record that can't be read is replaced by
-    // its first-run content (the unreadable text is kept under "<KEY>.corrupt"); records are
-    // then merged with what the catalogues have gained since they were made.
+    // Reads the five keys into the held values, member by member. A text that can't be read as
+    // its record is replaced by first-run content (the text is kept aside under
+    // "<KEY>.corrupt-<UTC time>"); records are then merged with what the catalogues have gained
+    // since they were made.
     void Load();
     void CheckNewDays();
     void CheckLoginNewDayDailyReward();
-    void CheckLoginNewDayMission();
+    void CheckLoginNewDayMission() override;
     // New Daily selection and empty daily counters; saves the mission record.
     void ResetDailyMission();
-
-    static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
 
 private:
     MapScrollingDB BuildMapScrolling() const;
@@ -109,21 +113,13 @@ private:
     void SaveText(std::string_view key, const std::string& text);
 
     Catalogues catalogues;
+    // The records' link to this store; it dies with the store, so records left behind save nothing.
+    std::shared_ptr<RecordOwner> self;
     bool free_initialized = false;
     MapScrollingDB map_scrolling;
     InventoryDB inventory;
     DailyRewardDB daily_reward;
     MissionDB mission;
 };
-
-// Record text forms, shared with the tests and benchmarks.
-std::string ToJsonText(const MapScrollingDB& record);
-std::string ToJsonText(const InventoryDB& record);
-std::string ToJsonText(const DailyRewardDB& record);
-std::string ToJsonText(const MissionDB& record);
-bool FromJsonText(std::string_view text, MapScrollingDB& out, std::string& error);
-bool FromJsonText(std::string_view text, InventoryDB& out, std::string& error);
-bool FromJsonText(std::string_view text, DailyRewardDB& out, std::string& error);
-bool FromJsonText(std::string_view text, MissionDB& out, std::string& error);
 
 }  // namespace kuvo

@@ -14,6 +14,13 @@ struct DayRewardDB {
     bool Completed = false;     // the day has become claimable
     bool Claimed = false;       // its prizes have been granted
     int64_t TickLogin = 0;      // UTC ticks of the moment it became claimable
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("Id", self.Id);
+        v("Completed", self.Completed);
+        v("Claimed", self.Claimed);
+        v("TickLogin", self.TickLogin);
+    }
 };
 
 class DailyRewardDB {
@@ -29,6 +36,11 @@ public:
     // One new UTC date makes the first unclaimed day claimable (unless it already is) and
     // moves Ticks. False, with nothing changed, on the same date or a clock set back.
     bool ApplyNewDay(int64_t nowTicks);
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("Ticks", self.Ticks);
+        v("LstDayReward", self.LstDayReward);
+    }
 };
 
 struct DayDataSO {

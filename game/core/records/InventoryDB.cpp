@@ -2,7 +2,6 @@
 
 #include "engine/core/Debug.h"
 #include "game/core/GameConfig.h"
-#include "game/core/db/DBStore.h"
 
 #include <type_traits>
 
@@ -108,7 +107,8 @@ template <typename TItem>
 TItem* ItemInventoryDB<TItem>::GetItem(kuvo::InventoryType invenT, CurrencyItemType currencyT, BoosterItemType boosterT,
                                        ShardItemType shardT, EventItemType eventT, CharacterItemType characterT,
                                        ChestItemType chestT, const std::function<void()>& actionInitNew) {
-    const InventoryDataSO* catalogue = DBStore::InvenDataSO();
+    const RecordOwner* store = owner.Find();
+    const InventoryDataSO* catalogue = store != nullptr ? store->GetInventoryCatalogue() : nullptr;
     const ItemsInventoryDataSO* items = catalogue != nullptr ? catalogue->GetInventoryDataSO(invenT) : nullptr;
     if (items == nullptr) {
         Debug::LogError("Can't find data inventory SO");
@@ -154,12 +154,22 @@ InventoryDB::InventoryDB()
       CharacterItemDB(InventoryType::CharacterItem), ChestItemDB(InventoryType::ChestItem) {}
 
 void InventoryDB::Save() {
-    DBStore* store = DBStore::Current();
+    RecordOwner* store = owner.Find();
     if (store == nullptr) {
         Debug::LogError("Can't find DBController: inventory not saved");
         return;
     }
     store->SetINVENTORY(*this);
+}
+
+void InventoryDB::SetOwner(const RecordOwnerLink& store) {
+    owner.Rebind(store);
+    CurrencyItemDB.SetOwner(store);
+    BoosterItemDB.SetOwner(store);
+    ShardItemDB.SetOwner(store);
+    EventItemDB.SetOwner(store);
+    CharacterItemDB.SetOwner(store);
+    ChestItemDB.SetOwner(store);
 }
 
 template <typename T> ItemInventoryDB<T>* InventoryDB::GetInventoryDB(kuvo::InventoryType type) {

@@ -1,8 +1,10 @@
 #pragma once
 // The inventory record, stored under "INVENTORY": everything the player owns. Entries live in
 // std::deque lists and are only ever appended, so a reference to an entry stays valid for the
-// life of the record while callers hold it.
+// life of the record while callers hold it. Each class describes its stored fields once
+// (Describe), in stored order, base fields first.
 #include "game/core/records/ItemDataSO.h"
+#include "game/core/records/RecordOwner.h"
 
 #include <cstdint>
 #include <deque>
@@ -26,6 +28,11 @@ public:
     virtual CharacterItemType GetCharacterType() const { return CharacterItemType::None; }
     virtual ChestItemType GetChestType() const { return ChestItemType::None; }
 
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("ItemID", self.ItemID);
+        v("Amount", self.Amount);
+    }
+
 protected:
     BaseItemDB(const BaseItemDB&) = default;
     BaseItemDB& operator=(const BaseItemDB&) = default;
@@ -46,6 +53,13 @@ public:
     int64_t LastRecoveryTick = 0;       // UTC ticks of the last refill step
 
     kuvo::CurrencyItemType GetCurrencyType() const override { return CurrencyType; }
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        BaseItemDB::Describe(self, v);
+        v("CurrencyType", self.CurrencyType);
+        v("ElapsedRecoveryTime", self.ElapsedRecoveryTime);
+        v("LastRecoveryTick", self.LastRecoveryTick);
+    }
 };
 
 class BoosterItemDB final : public BaseItemDB {
@@ -58,6 +72,11 @@ public:
 
     kuvo::BoosterItemType BoosterType = kuvo::BoosterItemType::None;
     kuvo::BoosterItemType GetBoosterType() const override { return BoosterType; }
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        BaseItemDB::Describe(self, v);
+        v("BoosterType", self.BoosterType);
+    }
 };
 
 class ShardItemDB final : public BaseItemDB {
@@ -71,6 +90,12 @@ public:
     kuvo::ShardItemType ShardType = kuvo::ShardItemType::None;
     kuvo::RandomItemType RandomItemType = kuvo::RandomItemType::None;   // 1 booster shard, 2 character shard
     kuvo::ShardItemType GetShardType() const override { return ShardType; }
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        BaseItemDB::Describe(self, v);
+        v("ShardType", self.ShardType);
+        v("RandomItemType", self.RandomItemType);
+    }
 };
 
 class EventItemDB final : public BaseItemDB {
@@ -83,6 +108,11 @@ public:
 
     kuvo::EventItemType EventType = kuvo::EventItemType::None;
     kuvo::EventItemType GetEventType() const override { return EventType; }
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        BaseItemDB::Describe(self, v);
+        v("EventType", self.EventType);
+    }
 };
 
 class CharacterItemDB final : public BaseItemDB {
@@ -98,12 +128,24 @@ public:
     GroupCharacterType GroupType = GroupCharacterType::None;
     bool Unlock = false;                // owned and selectable
     kuvo::CharacterItemType GetCharacterType() const override { return CharacterType; }
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        BaseItemDB::Describe(self, v);
+        v("CharacterType", self.CharacterType);
+        v("GroupType", self.GroupType);
+        v("Unlock", self.Unlock);
+    }
 };
 
 // How often one chest reward was won.
 struct RewardChestDB {
     int32_t ItemRewardID = 0;           // RewardID of the chest item's RewardChestData
     int32_t OpenedAmount = 0;
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("ItemRewardID", self.ItemRewardID);
+        v("OpenedAmount", self.OpenedAmount);
+    }
 };
 
 class ChestItemDB final : public BaseItemDB {
@@ -120,12 +162,24 @@ public:
     kuvo::ChestItemType GetChestType() const override { return ChestType; }
     // First counter with that id; a miss logs "Can't find rewardDB chest ..." and gives null.
     RewardChestDB* FindRewardChestDBWithID(int32_t rewardID);
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        BaseItemDB::Describe(self, v);
+        v("ChestType", self.ChestType);
+        v("LstRewardChestDB", self.LstRewardChestDB);
+    }
 };
 
 struct CharacterSelectedDB {
     kuvo::InventoryType InventoryType = kuvo::InventoryType::None;   // CharacterItem once selected
     CharacterItemType CharacterType = CharacterItemType::None;
     GroupCharacterType GroupType = GroupCharacterType::None;
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("InventoryType", self.InventoryType);
+        v("CharacterType", self.CharacterType);
+        v("GroupType", self.GroupType);
+    }
 };
 
 // One list of the record: the entries of one kind, in order of creation.
@@ -139,10 +193,22 @@ public:
 
     // Lookup or create: the first entry of `invenT` whose subtype matches, else a new entry
     // built from the catalogue item of that subtype (Amount 0), appended, with `actionInitNew`
-    // run after it. Null when the catalogue lacks the list or the item (errors logged).
+    // run after it. Null when there is no store holding the list, or its catalogue lacks the
+    // list or the item (errors logged).
     TItem* GetItem(kuvo::InventoryType invenT, CurrencyItemType currencyT, BoosterItemType boosterT,
                    ShardItemType shardT, EventItemType eventT, CharacterItemType characterT, ChestItemType chestT,
                    const std::function<void()>& actionInitNew = {});
+
+    // The store holding this list, whose item catalogue the lookups read; set by the store.
+    void SetOwner(const RecordOwnerLink& store) { owner.Rebind(store); }
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("InventoryType", self.InventoryType);
+        v("LstItem", self.LstItem);
+    }
+
+private:
+    RecordOwnerLink owner;
 };
 
 class InventoryDB {
@@ -157,8 +223,10 @@ public:
     ItemInventoryDB<kuvo::ChestItemDB> ChestItemDB;
     CharacterSelectedDB CharSelectedDB;
 
-    // Writes the whole record through the store's INVENTORY property.
+    // Hands the whole record to the INVENTORY setter of the store holding it, which writes it.
     void Save();
+    // The store holding this record and its lists; set by the store.
+    void SetOwner(const RecordOwnerLink& store);
 
     // The list of that kind as ItemInventoryDB<T>; null (after "DB not saved this inventoryType")
     // for a kind outside 1..6, and null when T is not that list's entry type.
@@ -179,6 +247,19 @@ public:
     // create them) and the counters of chest rewards added to the catalogue since the record
     // was made. True when anything was added.
     bool MergeCatalogue(const InventoryDataSO& catalogue);
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("CurrencyItemDB", self.CurrencyItemDB);
+        v("BoosterItemDB", self.BoosterItemDB);
+        v("ShardItemDB", self.ShardItemDB);
+        v("EventItemDB", self.EventItemDB);
+        v("CharacterItemDB", self.CharacterItemDB);
+        v("ChestItemDB", self.ChestItemDB);
+        v("CharSelectedDB", self.CharSelectedDB);
+    }
+
+private:
+    RecordOwnerLink owner;
 };
 
 // GetItem, GetInventoryDB and GetItemInDB are instantiated in InventoryDB.cpp for the six entry kinds.

@@ -1,7 +1,6 @@
 #include "game/core/records/MapScrollingDB.h"
 
 #include "engine/core/Debug.h"
-#include "game/core/db/DBStore.h"
 
 #include <algorithm>
 
@@ -60,7 +59,7 @@ int32_t MapScrollingDB::GetTotalReachedStars() const {
 }
 
 void MapScrollingDB::Save() {
-    DBStore* store = DBStore::Current();
+    RecordOwner* store = owner.Find();
     if (store == nullptr) {
         Debug::LogError("Can't find DBController: level map not saved");
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The level-map record, stored under "MAP_SCROLLING": the highest open level and the best
 // stars of every level of every map page; and its authored map asset.
+#include "game/core/records/RecordOwner.h"
 #include "game/core/types/EnumNames.h"
 
 #include <cstdint>
@@ -26,6 +27,11 @@ template <> struct EnumTable<PointStatus> {
 struct LevelDB {
     int32_t LevelID = 0;
     int32_t StarReceived = 0;   // best stars earned, 0 to 3
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("LevelID", self.LevelID);
+        v("StarReceived", self.StarReceived);
+    }
 };
 
 struct MapDB {
@@ -34,6 +40,11 @@ struct MapDB {
 
     // First level with that id, or null, without a message.
     LevelDB* GetLevelDB(int32_t levelID);
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("MapID", self.MapID);
+        v("LstLevelDB", self.LstLevelDB);
+    }
 };
 
 class MapScrollingDB {
@@ -50,7 +61,18 @@ public:
     MapDB* GetMapWithMapID(int32_t idMap);
     LevelDB* GetLevelDBByIdLevel(int32_t level);
     int32_t GetTotalReachedStars() const;
+    // Hands the whole record to the MAP_SCROLLING setter of the store holding it, which writes it.
     void Save();
+    // The store holding this record; set by the store.
+    void SetOwner(const RecordOwnerLink& store) { owner.Rebind(store); }
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("MaxLevelReached", self.MaxLevelReached);
+        v("LstMapDB", self.LstMapDB);
+    }
+
+private:
+    RecordOwnerLink owner;
 };
 
 struct LevelData {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
-#include "game/core/db/DBStore.h"
+#include "game/core/records/InventoryDB.h"
 
 #include <algorithm>
 #include <limits>
@@ -84,13 +84,6 @@ MissionTypeDB BuildType(const MissionTypeDataSO* catalogueType, MissionType type
     return record;
 }
 
-int32_t CurrentStarBalance() {
-    DBStore* store = DBStore::Current();
-    if (store == nullptr) return 0;
-    const CurrencyItemDB* star = store->INVENTORY().GetCurrency(CurrencyItemType::Star);
-    return star != nullptr ? star->Amount : 0;
-}
-
 }  // namespace
 
 ProgressKey ProgressKey::FromQuest(kuvo::QuestType quest, kuvo::CollectionType collection, const QuestDataSO& asset) {
@@ -168,8 +161,20 @@ QuestDB* MissionTypeDB::GetQuestDB(int32_t idQuest) {
 
 // ---- MissionDB --------------------------------------------------------------------------------
 
+const MissionDataSO* MissionDB::Catalogue() const {
+    const RecordOwner* store = owner.Find();
+    return store != nullptr ? store->GetMissionCatalogue() : nullptr;
+}
+
+int32_t MissionDB::CurrentStarBalance() const {
+    RecordOwner* store = owner.Find();
+    if (store == nullptr) return 0;
+    const CurrencyItemDB* star = store->INVENTORY().GetCurrency(CurrencyItemType::Star);
+    return star != nullptr ? star->Amount : 0;
+}
+
 void MissionDB::Save() {
-    DBStore* store = DBStore::Current();
+    RecordOwner* store = owner.Find();
     if (store == nullptr) {
         Debug::LogError("Can't find DBController: missions not saved");
         return;
@@ -265,7 +270,7 @@ void MissionDB::CountCompleteLevelByCharacter(std::deque<ProgressQuestDB>& list,
     if (quest == nullptr) return missing();
     RequestDB* request = quest->GetCurrentRequestDB();
     if (request == nullptr) return missing();
-    const MissionDataSO* catalogue = DBStore::MisDataSO();
+    const MissionDataSO* catalogue = Catalogue();
     const MissionTypeDataSO* typeSO = catalogue != nullptr ? catalogue->GetMissionTypeSO(questSource) : nullptr;
     const QuestDataSO* questSO = typeSO != nullptr ? typeSO->GetQuestSO(quest->QuestID) : nullptr;
     const RequestData* requestSO = questSO != nullptr ? questSO->GetRequestDataSO(request->RequestID) : nullptr;
@@ -281,7 +286,7 @@ MissionTypeDB* MissionDB::FindMissionTypeDB(kuvo::MissionType type) {
 
 MissionTypeDB* MissionDB::GetMissionTypeDB(kuvo::MissionType type) {
     if (MissionTypeDB* existing = FindMissionTypeDB(type)) return existing;
-    const MissionDataSO* catalogue = DBStore::MisDataSO();
+    const MissionDataSO* catalogue = Catalogue();
     if (catalogue == nullptr) return nullptr;
     const int32_t stars = type == MissionType::Daily ? CurrentStarBalance() : 0;
     LstMissionTypeDB.push_back(BuildType(catalogue->GetMissionTypeSO(type), type, catalogue->amountDailyRandom, stars));
@@ -295,10 +300,10 @@ bool IsRequestDone(const QuestDataSO& quest, const RequestData& request, const P
 }
 
 bool MissionDB::OnCheckClaimMission(kuvo::MissionType missionType) {
-    const MissionDataSO* catalogue = DBStore::MisDataSO();
+    const MissionDataSO* catalogue = Catalogue();
     const MissionTypeDataSO* typeSO = catalogue != nullptr ? catalogue->GetMissionTypeSO(missionType) : nullptr;
     if (typeSO == nullptr) return false;
-    if (DBStore* store = DBStore::Current()) store->CheckLoginNewDayMission();
+    if (RecordOwner* store = owner.Find()) store->CheckLoginNewDayMission();
     MissionTypeDB* type = GetMissionTypeDB(missionType);
     if (type == nullptr) return false;
     for (QuestDB& quest : type->LstQuest) {

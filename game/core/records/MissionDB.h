@@ -5,6 +5,7 @@
 // and StarChest quests and only grows. Lists are std::deque and only appended to (or replaced
 // whole by the daily reset), so a counter reference stays valid across later lookups.
 #include "game/core/records/MissionDataSO.h"
+#include "game/core/records/RecordOwner.h"
 
 #include <cstdint>
 #include <deque>
@@ -34,7 +35,24 @@ struct RequestDB {
     RequestDB(int32_t requestID, bool claimed) : RequestID(requestID), Claimed(claimed) {}
     int32_t RequestID = 0;
     bool Claimed = false;
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("RequestID", self.RequestID);
+        v("Claimed", self.Claimed);
+    }
 };
+
+// The subtype fields of a quest or a counter, in stored order.
+template <class Self, class V> void DescribeSubtypes(Self& self, V& v) {
+    v("LoginType", self.LoginType);
+    v("LevelType", self.LevelType);
+    v("CurrencyType", self.CurrencyType);
+    v("BoosterType", self.BoosterType);
+    v("ChestType", self.ChestType);
+    v("CharacterType", self.CharacterType);
+    v("EnemyType", self.EnemyType);
+    v("BossType", self.BossType);
+}
 
 // One counter. Fields after CollectionType: only the subtype of its collection type is set.
 struct ProgressQuestDB {
@@ -55,6 +73,13 @@ struct ProgressQuestDB {
     // "Why go here?!!" for collection type None.
     ProgressQuestDB(int32_t progress, const ProgressKey& key);
     bool Matches(const ProgressKey& key) const;
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("Progress", self.Progress);
+        v("QuestType", self.QuestType);
+        v("CollectionType", self.CollectionType);
+        DescribeSubtypes(self, v);
+    }
 };
 
 // The player's copy of one quest.
@@ -82,6 +107,14 @@ struct QuestDB {
     RequestDB* GetCurrentRequestDB();
     // First request with that id; a miss logs "Can't find RequestDB with id: {0}".
     RequestDB* GetRequestDB(int32_t idRequest);
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("QuestID", self.QuestID);
+        v("QuestType", self.QuestType);
+        v("CollectionType", self.CollectionType);
+        v("LstRequest", self.LstRequest);
+        DescribeSubtypes(self, v);
+    }
 };
 
 struct MissionTypeDB {
@@ -92,6 +125,11 @@ struct MissionTypeDB {
 
     // First quest with that id; a miss logs "Can't find QuestDB in {type} - Quest {id}".
     QuestDB* GetQuestDB(int32_t idQuest);
+
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("MissionType", self.MissionType);
+        v("LstQuest", self.LstQuest);
+    }
 };
 
 class MissionDB {
@@ -101,8 +139,10 @@ public:
     std::deque<ProgressQuestDB> LstDailyProgressDB;
     std::deque<ProgressQuestDB> LstTotalProgressDB;
 
-    // Writes the whole record through the store's MISSION property.
+    // Hands the whole record to the MISSION setter of the store holding it, which writes it.
     void Save();
+    // The store holding this record: its catalogue, the player's stars, the day's check; set by the store.
+    void SetOwner(const RecordOwnerLink& store) { owner.Rebind(store); }
 
     // The counter of a quest asset's key in the list serving `missionType`, created at 0 when
     // missing. Saves on every call. Null, without saving, for mission type None.
@@ -133,9 +173,21 @@ public:
     // keep all their quests (every type but Daily). True when anything was added.
     bool MergeCatalogue(const MissionDataSO& catalogue);
 
+    template <class Self, class V> static void Describe(Self& self, V& v) {
+        v("Ticks", self.Ticks);
+        v("LstMissionTypeDB", self.LstMissionTypeDB);
+        v("LstDailyProgressDB", self.LstDailyProgressDB);
+        v("LstTotalProgressDB", self.LstTotalProgressDB);
+    }
+
 private:
+    const MissionDataSO* Catalogue() const;
+    int32_t CurrentStarBalance() const;
+
     void CountCompleteLevelByCharacter(std::deque<ProgressQuestDB>& list, const ProgressKey& key,
                                        int32_t newProgress, kuvo::MissionType questSource, bool warnOnMissing);
+
+    RecordOwnerLink owner;
 };
 
 // A request is done when its counter has reached it (see the .cpp for the LevelByCharacter rule).

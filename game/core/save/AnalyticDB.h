@@ -1,7 +1,7 @@
 #pragma once
 // The analytics record ("ANALYTIC_DB"): the once-only events already sent, and the day of
 // the month on which each once-a-day event was last sent.
-#include "game/core/save/Dictionary.h"
+#include "game/core/serialization/Dictionary.h"
 #include "game/core/save/ISaveable.h"
 
 #include <string>

@@ -5,6 +5,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/save/DataName.h"
 #include "game/core/save/SaveLoadManager.h"
+#include "game/core/serialization/UnreadableRecord.h"
 
 namespace kuvo::SaveLoadSystem {
 
@@ -77,12 +78,10 @@ void DataManager::ResetHolders() {
 
 void DataManager::ReportUnreadable(std::string_view key, std::string_view text, const std::string& problem,
                                    bool inFile) {
-    // The text is kept for inspection but never quoted in the log: records hold account ids.
-    const std::string aside = inFile ? SaveLoadManager::RecordFileName(key) + ".corrupt" : std::string(key) + ".corrupt";
-    engine::Debug::LogErrorFormat("Error: the saved record {} can't be read ({}); it starts again from its first-run "
-                                  "content, the old text is kept as {}", key, problem, aside);
-    if (inFile) engine::FileStorage::WriteText(aside, text);
-    else engine::PlayerPrefs::SetString(aside, text);
+    const RecordPlace place = inFile ? RecordPlace::DataFolder : RecordPlace::PreferenceStore;
+    const std::string name = inFile ? SaveLoadManager::RecordFileName(key) : std::string(key);
+    ReportUnreadableText(place, name, text, std::string(key) + " record", problem,
+                         "it starts again from its first-run content");
 }
 
 }  // namespace kuvo::SaveLoadSystem

@@ -5,10 +5,10 @@
 #include "game/core/save/BoosterDB.h"
 #include "game/core/save/GameDB.h"
 #include "game/core/save/PlayerDB.h"
-#include "game/core/save/RecordJson.h"
 #include "game/core/save/SettingDB.h"
 #include "game/core/save/ShopDB.h"
 #include "game/core/save/TutorialDB.h"
+#include "game/core/serialization/RecordJson.h"
 
 #include <functional>
 #include <string>
@@ -33,7 +33,7 @@ public:
         return SaveData(key, EncodeRecord(record));
     }
     // The record under `key`; a fresh record when the text is empty, absent or unreadable
-    // (unreadable text is logged and kept aside under "<key>.corrupt").
+    // (unreadable text is logged and kept aside under "<key>.corrupt-<UTC time>").
     template <class T> static T Get(std::string_view key) {
         T record{};
         ReadStoredText(key, LoadData(key), record, /*inFile=*/false);
@@ -56,11 +56,7 @@ public:
     template <class T> static bool ReadStoredText(std::string_view key, std::string_view text, T& record, bool inFile) {
         if (text.empty()) return true;
         std::string problem;
-        T decoded{};
-        if (DecodeRecord(text, decoded, ReadMode::Strict, problem)) {
-            record = std::move(decoded);
-            return true;
-        }
+        if (DecodeRecord(text, record, problem)) return true;
         ReportUnreadable(key, text, problem, inFile);
         record = T{};
         return false;
@@ -93,9 +89,9 @@ template <class T> T DataManager::GetData(std::string_view key) {
     } else {
         T value{};
         if (text.empty()) return value;
-        const RecordJson json = RecordJson::parse(text.begin(), text.end(), nullptr, false);
-        std::string problem;
-        if (json.is_discarded() || !FromRecordJson(json, value, ReadMode::Lenient, problem)) return T{};
+        const RecordJson json = ParseRecordText(text);
+        record_json_detail::ReadFailure failure;
+        if (json.is_discarded() || !ReadRecordValue(json, value, failure)) return T{};
         return value;
     }
 }

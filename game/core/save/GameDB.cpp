@@ -3,7 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "game/core/save/DataName.h"
-#include "game/core/save/RecordJson.h"
+#include "game/core/serialization/RecordJson.h"
 #include "game/core/save/SaveLoadManager.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ constexpr double MAX_PERIOD_SECONDS = 100.0 * 365.25 * 86'400.0;
 template <class T> bool ReplaceFromConfigText(std::string_view json, T& target, std::string_view what) {
     std::string problem;
     T parsed{};
-    if (!DecodeRecord(json, parsed, ReadMode::Lenient, problem)) {
+    if (!DecodeRecord(json, parsed, problem)) {
         engine::Debug::LogErrorFormat("Error: the {} text can't be read ({}); the stored configuration is kept", what,
                                       problem);
         return false;

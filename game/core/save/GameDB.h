@@ -1,7 +1,7 @@
 #pragma once
 // The game record ("GAME_DB"): the ad pacing configuration with its defaults, the ad countdown
 // left from the previous run, and the end of a running unlimited-energy period.
-#include "game/core/save/Dictionary.h"
+#include "game/core/serialization/Dictionary.h"
 #include "game/core/save/ISaveable.h"
 
 #include <cstdint>

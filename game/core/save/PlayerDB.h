@@ -1,7 +1,7 @@
 #pragma once
 // The player record ("PLAYER_DB"): the character the player plays, and further player
 // fields that are kept but not read (the currencies live in the inventory record).
-#include "game/core/save/Dictionary.h"
+#include "game/core/serialization/Dictionary.h"
 #include "game/core/save/ISaveable.h"
 #include "game/core/types/CharacterItemType.h"
 

@@ -4,6 +4,7 @@
 #include "game/core/db/DBStore.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/save/DataName.h"
+#include "game/core/serialization/RecordJson.h"
 
 #include <string>
 #include <string_view>
@@ -41,10 +42,10 @@ void AddDataStore(Json& out) {
         return;
     }
     put(DBStore::KEY_FREE_INITIALIZED, store->FREE_INITIALIZED());
-    put(DBStore::KEY_MAP_SCROLLING, Decoded(ToJsonText(store->MAP_SCROLLING())));
-    put(DBStore::KEY_INVENTORY, Decoded(ToJsonText(store->INVENTORY())));
-    put(DBStore::KEY_DAILY_REWARD, Decoded(ToJsonText(store->DAILY_REWARD())));
-    put(DBStore::KEY_MISSION, Decoded(ToJsonText(store->MISSION())));
+    put(DBStore::KEY_MAP_SCROLLING, Decoded(EncodeRecord(store->MAP_SCROLLING())));
+    put(DBStore::KEY_INVENTORY, Decoded(EncodeRecord(store->INVENTORY())));
+    put(DBStore::KEY_DAILY_REWARD, Decoded(EncodeRecord(store->DAILY_REWARD())));
+    put(DBStore::KEY_MISSION, Decoded(EncodeRecord(store->MISSION())));
 }
 
 }  // namespace

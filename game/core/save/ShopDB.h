@@ -1,6 +1,6 @@
 #pragma once
 // The shop record ("SHOP_DB"): products bought, and the day the free common chest was taken.
-#include "game/core/save/Dictionary.h"
+#include "game/core/serialization/Dictionary.h"
 #include "game/core/save/ISaveable.h"
 
 #include <string>

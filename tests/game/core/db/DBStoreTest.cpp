@@ -1,8 +1,11 @@
 #include "game/core/db/DBStore.h"
+#include "game/core/serialization/RecordJson.h"
 
 #include "tests/game/core/db/DBTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using db_test::HOUR;
 using db_test::StoreFixture;
@@ -115,8 +118,8 @@ TEST_F(DBStoreTest, SecondStartOnTheSameDayLoadsEverythingAndWritesNothing) {
     EXPECT_TRUE(writes.empty());
     for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(PlayerPrefs::GetString(keys[i]), before[i]) << keys[i];
     // The held records are the stored ones.
-    EXPECT_EQ(ToJsonText(store->INVENTORY()), before[1]);
-    EXPECT_EQ(ToJsonText(store->MISSION()), before[3]);
+    EXPECT_EQ(EncodeRecord(store->INVENTORY()), before[1]);
+    EXPECT_EQ(EncodeRecord(store->MISSION()), before[3]);
     EXPECT_TRUE(store->FREE_INITIALIZED());
 }
 
@@ -164,6 +167,13 @@ TEST_F(DBStoreTest, ShippedContentGivesAPlayableFirstStart) {
 
 // ---- unreadable stored text -------------------------------------------------------------------
 
+// The name the unreadable text is kept under at the fixture's moment (2026-03-02 10:00:00 UTC).
+std::string KeptAside(std::string_view key, int copy = 1) {
+    std::string name = std::string(key) + ".corrupt-20260302T100000Z";
+    if (copy > 1) name += "-" + std::to_string(copy);
+    return name;
+}
+
 struct CorruptCase {
     const char* key;
     const char* text;
@@ -180,7 +190,8 @@ TEST_P(DBStoreCorruptTest, UnreadableRecordStartsAgainFromFirstRunContent) {
     auto store = StartSmall();
 
     EXPECT_TRUE(HasErrorContaining(std::string("Error: the stored ") + c.key)) << c.key;
-    EXPECT_EQ(PlayerPrefs::GetString(std::string(c.key) + ".corrupt"), c.text);
+    EXPECT_TRUE(HasErrorContaining("kept as " + KeptAside(c.key))) << c.key;
+    EXPECT_EQ(PlayerPrefs::GetString(KeptAside(c.key)), c.text);
     // Every record reads back whole, and the rebuilt one holds first-run content.
     std::string error;
     MapScrollingDB map;
@@ -191,9 +202,9 @@ TEST_P(DBStoreCorruptTest, UnreadableRecordStartsAgainFromFirstRunContent) {
     ASSERT_TRUE(store->TryLoadDataByKey("INVENTORY", inventory, error)) << error;
     ASSERT_TRUE(store->TryLoadDataByKey("DAILY_REWARD", daily, error)) << error;
     ASSERT_TRUE(store->TryLoadDataByKey("MISSION", mission, error)) << error;
-    EXPECT_EQ(ToJsonText(map), ExpectedMap());
-    EXPECT_EQ(ToJsonText(inventory), ExpectedInventory(now));   // still with a playable character
-    EXPECT_EQ(ToJsonText(daily), ExpectedDaily(now));
+    EXPECT_EQ(EncodeRecord(map), ExpectedMap());
+    EXPECT_EQ(EncodeRecord(inventory), ExpectedInventory(now));   // still with a playable character
+    EXPECT_EQ(EncodeRecord(daily), ExpectedDaily(now));
     EXPECT_EQ(mission.Ticks, now);
     EXPECT_EQ(store->MISSION().FindMissionTypeDB(MissionType::Daily)->LstQuest.size(), 2u);
     EXPECT_EQ(PlayerPrefs::GetString("FREE_INITIALIZED"), "True");
@@ -203,14 +214,103 @@ INSTANTIATE_TEST_SUITE_P(
     EveryRecord, DBStoreCorruptTest,
     ::testing::Values(CorruptCase{"MAP_SCROLLING", R"({"MaxLevelReached":4,"LstMapDB":[{"MapID":1,"LstLev)"},
                       CorruptCase{"MAP_SCROLLING", R"({"MaxLevelReached":"4","LstMapDB":[]})"},
-                      CorruptCase{"INVENTORY", R"({"CurrencyItemDB":{"InventoryType":1,"LstItem":[]}})"},
+                      CorruptCase{"INVENTORY", R"({"CurrencyItemDB":{"InventoryType":1,"LstItem":[{"ItemID":1,"Amount":"777"}]}})"},
                       CorruptCase{"INVENTORY", "[1,2,3]"},
                       CorruptCase{"DAILY_REWARD", R"({"Ticks":1.5,"LstDayReward":[]})"},
-                      CorruptCase{"DAILY_REWARD", R"({"Ticks":0,"LstDayReward":[],"Bonus":3})"},
-                      CorruptCase{"MISSION", R"({"Ticks":0,"LstMissionTypeDB":[{"MissionType":1}],)"
-                                             R"("LstDailyProgressDB":[],"LstTotalProgressDB":[]})"},
+                      CorruptCase{"DAILY_REWARD", R"({"Ticks":0,"LstDayReward":{"Id":1}})"},
+                      CorruptCase{"MISSION", R"({"Ticks":0,"LstMissionTypeDB":[{"MissionType":"Weekly"}]})"},
                       CorruptCase{"MISSION", "not json at all"},
                       CorruptCase{"FREE_INITIALIZED", "maybe"}));
+
+// Stored records are read member by member: what the text holds is kept, whatever it lacks or
+// holds besides. The small catalogues' player, with 777 stars, a level won and a mission counted.
+struct MemberCase {
+    const char* name;
+    const char* key;
+    std::function<void(nlohmann::ordered_json&)> edit;
+    std::function<void(DBStore&)> expectKept;
+};
+
+class DBStoreMemberTest : public DBStoreTest, public ::testing::WithParamInterface<MemberCase> {};
+
+TEST_P(DBStoreMemberTest, StoredRecordKeepsWhatItHolds) {
+    {
+        auto store = StartSmall();
+        store->INVENTORY().GetCurrency(CurrencyItemType::Star)->Amount = 777;
+        store->INVENTORY().Save();
+        store->MAP_SCROLLING().SaveMapLevel(1, 3, nullptr);
+        store->MISSION().AddProgress(4, ProgressKey{QuestType::Collected, CollectionType::Enemy, {}, {}, {}, {}, {}, {},
+                                                    EnemyType::Carrot});
+    }
+    const MemberCase c = GetParam();
+    nlohmann::ordered_json stored = nlohmann::ordered_json::parse(PlayerPrefs::GetString(c.key));
+    c.edit(stored);
+    PlayerPrefs::SetString(c.key, stored.dump());
+    errors.clear();
+    writes.clear();
+
+    auto store = StartSmall();
+
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_FALSE(PlayerPrefs::HasKey(KeptAside(c.key)));
+    EXPECT_EQ(store->INVENTORY().GetCurrency(CurrencyItemType::Star)->Amount, 777);
+    EXPECT_EQ(store->MAP_SCROLLING().MaxLevelReached, 2);
+    EXPECT_EQ(store->MAP_SCROLLING().LstMapDB[0].LstLevelDB[0].StarReceived, 3);
+    c.expectKept(*store);
+}
+
+using Json = nlohmann::ordered_json;
+const auto NOTHING_MORE = [](DBStore&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, DBStoreMemberTest,
+    ::testing::Values(
+        MemberCase{"UnknownMemberAtTheTop", "INVENTORY", [](Json& j) { j["Wardrobe"] = Json::array({1, 2}); }, NOTHING_MORE},
+        MemberCase{"UnknownMemberInANestedRecord", "INVENTORY",
+                   [](Json& j) { j["CharSelectedDB"]["Skin"] = 3; },
+                   [](DBStore& s) { EXPECT_EQ(s.INVENTORY().CharSelectedDB.CharacterType, CharacterItemType::Vorla); }},
+        MemberCase{"UnknownMemberInAListEntry", "INVENTORY",
+                   [](Json& j) { j["CurrencyItemDB"]["LstItem"][0]["Sparkle"] = true; }, NOTHING_MORE},
+        MemberCase{"MissingMemberInAListEntry", "INVENTORY",
+                   [](Json& j) { j["CurrencyItemDB"]["LstItem"][1].erase("ElapsedRecoveryTime"); },
+                   [](DBStore& s) {
+                       const CurrencyItemDB* energy = s.INVENTORY().GetCurrency(CurrencyItemType::Energy);
+                       EXPECT_EQ(energy->Amount, 5);
+                       EXPECT_EQ(energy->ElapsedRecoveryTime, 0.0f);   // a fresh entry's value
+                   }},
+        MemberCase{"MissingListTag", "INVENTORY", [](Json& j) { j["CurrencyItemDB"].erase("InventoryType"); },
+                   [](DBStore& s) { EXPECT_EQ(s.INVENTORY().CurrencyItemDB.InventoryType, InventoryType::CurrencyItem); }},
+        MemberCase{"MissingMemberAtTheTop", "INVENTORY", [](Json& j) { j.erase("CharSelectedDB"); },
+                   [](DBStore& s) { EXPECT_EQ(s.INVENTORY().CharSelectedDB.CharacterType, CharacterItemType::None); }},
+        MemberCase{"OlderSaveWithoutALaterField", "MISSION", [](Json& j) { j.erase("LstTotalProgressDB"); },
+                   [](DBStore& s) {
+                       EXPECT_TRUE(s.MISSION().LstTotalProgressDB.empty());
+                       const ProgressKey carrots{QuestType::Collected, CollectionType::Enemy, {}, {}, {}, {}, {}, {},
+                                                 EnemyType::Carrot};
+                       bool found = false;
+                       for (const ProgressQuestDB& counter : s.MISSION().LstDailyProgressDB)
+                           found = found || (counter.Matches(carrots) && counter.Progress == 4);
+                       EXPECT_TRUE(found);
+                   }},
+        MemberCase{"NamesInAnotherCase", "MAP_SCROLLING",
+                   [](Json& j) { j["maxlevelreached"] = j["MaxLevelReached"]; j.erase("MaxLevelReached"); }, NOTHING_MORE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DBStoreTest, TwoCorruptionsInARowKeepTwoCopies) {
+    StartSmall();
+    PlayerPrefs::SetString("INVENTORY", "first damage");
+    StartSmall();
+    PlayerPrefs::SetString("INVENTORY", "second damage");
+    StartSmall();
+    now += 3 * HOUR;
+    PlayerPrefs::SetString("INVENTORY", "third damage");
+    StartSmall();
+
+    EXPECT_EQ(PlayerPrefs::GetString(KeptAside("INVENTORY")), "first damage");
+    EXPECT_EQ(PlayerPrefs::GetString(KeptAside("INVENTORY", 2)), "second damage");
+    EXPECT_EQ(PlayerPrefs::GetString("INVENTORY.corrupt-20260302T130000Z"), "third damage");
+    EXPECT_FALSE(PlayerPrefs::HasKey(KeptAside("INVENTORY", 3)));
+}
 
 TEST_F(DBStoreTest, RecordsWrittenWithoutTheFlagGetTheFirstCharacterOnce) {
     StartSmall();
@@ -359,8 +459,8 @@ TEST_F(DBStoreTest, ContentAddedAfterTheFirstRunIsMergedOnLoad) {
     EXPECT_EQ(rewards[0].OpenedAmount, 4);
     EXPECT_EQ(rewards[2].ItemRewardID, 3);
     // The merged records are what is stored.
-    EXPECT_EQ(PlayerPrefs::GetString("MAP_SCROLLING"), ToJsonText(record));
-    EXPECT_EQ(PlayerPrefs::GetString("INVENTORY"), ToJsonText(store->INVENTORY()));
+    EXPECT_EQ(PlayerPrefs::GetString("MAP_SCROLLING"), EncodeRecord(record));
+    EXPECT_EQ(PlayerPrefs::GetString("INVENTORY"), EncodeRecord(store->INVENTORY()));
 }
 
 // ---- saving -----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "game/core/records/InventoryDB.h"
 
 #include "game/core/records/InventoryCatalogue.h"
+#include "game/core/serialization/RecordJson.h"
 #include "tests/game/core/db/DBTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST_P(InventoryLookupErrorTest, FailedLookupLogsAndGivesNothing) {
         EXPECT_EQ(errors.front(), c.firstError);
     }
     EXPECT_TRUE(writes.empty());
-    EXPECT_EQ(ToJsonText(Inventory()), before);
+    EXPECT_EQ(EncodeRecord(Inventory()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,11 +169,11 @@ TEST(InventoryRecordText, EveryFieldRoundTripsExactly) {
     record.ChestItemDB.LstItem[0].LstRewardChestDB.push_back({3, 9});
     record.CharSelectedDB = {InventoryType::CharacterItem, CharacterItemType::Grindle2, GroupCharacterType::Grindle};
 
-    const std::string text = ToJsonText(record);
+    const std::string text = EncodeRecord(record);
     InventoryDB back;
     std::string error;
-    ASSERT_TRUE(FromJsonText(text, back, error)) << error;
-    EXPECT_EQ(ToJsonText(back), text);
+    ASSERT_TRUE(DecodeRecord(text, back, error)) << error;
+    EXPECT_EQ(EncodeRecord(back), text);
     EXPECT_EQ(back.CurrencyItemDB.LstItem[0].LastRecoveryTick, 3'155'378'975'999'999'999);
     EXPECT_EQ(back.CurrencyItemDB.LstItem[0].ElapsedRecoveryTime, 12.5f);
 }

@@ -201,14 +201,14 @@ TEST(RecordJson, NumbersKeepTheirExactValues) {
     EXPECT_EQ(text, R"({"Ticks":639339263999990001,"Volume":0.3,"Part":4294967295})");
     Sample back;
     std::string problem;
-    ASSERT_TRUE(kuvo::DecodeRecord(text, back, kuvo::ReadMode::Strict, problem)) << problem;
+    ASSERT_TRUE(kuvo::DecodeRecord(text, back, problem)) << problem;
     EXPECT_EQ(back.Ticks, s.Ticks);
     EXPECT_EQ(back.Volume, s.Volume);
     EXPECT_EQ(back.Part, s.Part);
     for (const char* bad : {R"({"Ticks":1e400,"Volume":1,"Part":1})", R"({"Ticks":1,"Volume":1e39,"Part":1})",
                             R"({"Ticks":1,"Volume":1,"Part":-1})", R"({"Ticks":1.5,"Volume":1,"Part":1})",
                             R"({"Ticks":9223372036854775808,"Volume":1,"Part":1})"}) {
-        EXPECT_FALSE(kuvo::DecodeRecord(bad, back, kuvo::ReadMode::Strict, problem)) << bad;
+        EXPECT_FALSE(kuvo::DecodeRecord(bad, back, problem)) << bad;
     }
 }
 

@@ -77,6 +77,22 @@ protected:
         RecordStoreFixture::SetUp();
         SaveLoadManager::SetFileMode(GetParam());
     }
+
+    // The texts kept aside for a record, oldest first, at the fixture's moment
+    // (2024-03-05 10:00:00 UTC): "<name>.corrupt-20240305T100000Z", then "-2", "-3", ...
+    std::vector<std::string> KeptCopies(std::string_view key) const {
+        const bool inFile = SaveLoadManager::IsFileMode() && key != DataName::TUTORIAL_DB;
+        const std::string base = (inFile ? SaveLoadManager::RecordFileName(key) : std::string(key)) + ".corrupt-20240305T100000Z";
+        std::vector<std::string> copies;
+        for (int n = 1;; ++n) {
+            const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+            std::optional<std::string> text;
+            if (inFile) text = engine::FileStorage::ReadText(name);
+            else if (engine::PlayerPrefs::HasKey(name)) text = engine::PlayerPrefs::GetString(name);
+            if (!text) return copies;
+            copies.push_back(*text);
+        }
+    }
 };
 
 }  // namespace
@@ -199,11 +215,8 @@ TEST_P(RecordStoreTest, UnreadableRecordOfEachKindStartsAgainFromItsFirstRunCont
         {"not json", [](const std::string&) { return std::string("GAME OVER"); }},
         {"null", [](const std::string&) { return std::string("null"); }},
         {"array", [](const std::string&) { return std::string("[1,2]"); }},
-        {"empty object", [](const std::string&) { return std::string("{}"); }},
         {"wrong type", edit([](Json& j) { std::next(j.begin()).value() = Json{{"x", 1}}; })},
         {"bad id", edit([](Json& j) { j["Id"] = "zero"; })},
-        {"unknown member", edit([](Json& j) { j["Unexpected"] = 1; })},
-        {"missing member", edit([](Json& j) { j.erase(std::next(j.begin()).key()); })},
     };
     LoadOnce();
     PlayThrough();
@@ -220,6 +233,7 @@ TEST_P(RecordStoreTest, UnreadableRecordOfEachKindStartsAgainFromItsFirstRunCont
             LoadOnce();
             EXPECT_TRUE(log.Has(LogLevel::Error, std::string(damagedKey)));
             EXPECT_EQ(log.Count(LogLevel::Error), 1);
+            EXPECT_EQ(KeptCopies(damagedKey).back(), d.apply(saved[damagedKey]));
             for (std::string_view key : DataName::LOAD_ORDER) {
                 if (key == damagedKey) EXPECT_EQ(Parse(EncodedHolder(key)), ExpectedFirstRun(key)) << key;
                 else EXPECT_EQ(EncodedHolder(key), saved[key]) << key;
@@ -228,6 +242,89 @@ TEST_P(RecordStoreTest, UnreadableRecordOfEachKindStartsAgainFromItsFirstRunCont
             EXPECT_EQ(Parse(StoredText(damagedKey)), ExpectedFirstRun(damagedKey));
         }
     }
+}
+
+// Stored records are read member by member: what the text holds is kept, whatever it lacks or
+// holds besides, at the top, in nested records and in list entries.
+TEST_P(RecordStoreTest, StoredRecordKeepsWhatItHoldsMemberByMember) {
+    struct Case {
+        const char* name;
+        std::string_view key;
+        std::function<void(Json&)> edit;
+        std::function<void()> expectKept;
+    };
+    const Case cases[] = {
+        {"shop record without CommonChestKeyDate", DataName::SHOP_DB, [](Json& j) { j.erase("CommonChestKeyDate"); },
+         [] {
+             EXPECT_TRUE(DataManager::shopDB.IsHasKey("gem_pack_1", 2));
+             EXPECT_TRUE(DataManager::shopDB.IsHasKey("starter"));
+             EXPECT_EQ(DataManager::shopDB.CommonChestKeyDate, 0);   // a fresh record's value
+         }},
+        {"unknown member at the top", DataName::PLAYER_DB, [](Json& j) { j["FavouriteFruit"] = "kiwi"; },
+         [] { EXPECT_EQ(DataManager::playerDB.Gem, 40); }},
+        {"unknown member in a nested record", DataName::GAME_DB, [](Json& j) { j["adBreakSettingConfig"]["Skin"] = 2; },
+         [] { EXPECT_FLOAT_EQ(DataManager::gameDB.adSessionTimeStore.InterstialAdSessionTime, 12.5f); }},
+        {"missing member in a nested record", DataName::GAME_DB, [](Json& j) { j["adBreakSettingConfig"].erase("CountDownTime"); },
+         [] {
+             EXPECT_FLOAT_EQ(DataManager::gameDB.adBreakSettingConfig.CountDownTime, 10.0f);
+             EXPECT_TRUE(DataManager::gameDB.HasInfiniteEnergyTimer());
+         }},
+        {"unknown member in a list entry", DataName::BOOSTER_DB, [](Json& j) { j["ListUseBoosterData"][1]["Glow"] = true; },
+         [] {
+             EXPECT_EQ(DataManager::boosterDB.ListUseBoosterData,
+                       (std::vector<BoosterData>{{kuvo::BoosterItemType::Speeberry, 1}, {kuvo::BoosterItemType::Wooway, 2}}));
+             EXPECT_EQ(DataManager::boosterDB.BoosterSlotUnlock, 2);
+         }},
+        {"missing member in a list entry", DataName::BOOSTER_DB, [](Json& j) { j["ListUseBoosterData"][1].erase("Amount"); },
+         [] {
+             ASSERT_EQ(DataManager::boosterDB.ListUseBoosterData.size(), 2u);
+             EXPECT_EQ(DataManager::boosterDB.ListUseBoosterData[1], BoosterData(kuvo::BoosterItemType::Wooway, 0));
+         }},
+        {"an older save without a later field", DataName::TUTORIAL_DB, [](Json& j) { j.erase("IsTutorialCompleted"); },
+         [] {
+             EXPECT_EQ(DataManager::tutorialDB.Step, 3);
+             EXPECT_EQ(DataManager::tutorialDB.ListStep, std::vector<int>{2});
+         }},
+        {"an empty object", DataName::SETTING_DB, [](Json& j) { j = Json::object(); },
+         [] { EXPECT_EQ(kuvo::EncodeRecord(DataManager::settingDB), kuvo::EncodeRecord(SettingDB{})); }},
+    };
+    LoadOnce();
+    PlayThrough();
+    std::map<std::string_view, std::string> saved;
+    for (std::string_view key : DataName::LOAD_ORDER) saved[key] = *StoredText(key);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::string_view key : DataName::LOAD_ORDER) SetStoredText(key, saved[key]);
+        Json edited = Json::parse(saved[c.key]);
+        c.edit(edited);
+        SetStoredText(c.key, edited.dump());
+        DataManager::ResetHolders();
+        storage_test::LogCapture log;
+        LoadOnce();
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        EXPECT_TRUE(KeptCopies(c.key).empty());
+        EXPECT_EQ(StoredText(c.key), edited.dump());   // read as it stands, not rewritten
+        c.expectKept();
+        for (std::string_view key : DataName::LOAD_ORDER)
+            if (key != c.key) {
+                EXPECT_EQ(EncodedHolder(key), saved[key]) << key;
+            }
+    }
+}
+
+TEST_P(RecordStoreTest, EachCorruptionIsKeptAsideUnderItsOwnName) {
+    LoadOnce();
+    for (const char* damage : {"first damage", "second damage"}) {
+        SetStoredText(DataName::SHOP_DB, damage);
+        DataManager::ResetHolders();
+        LoadOnce();
+    }
+    EXPECT_EQ(KeptCopies(DataName::SHOP_DB), (std::vector<std::string>{"first damage", "second damage"}));
+    SetStoredText(DataName::TUTORIAL_DB, "{");
+    DataManager::ResetHolders();
+    LoadOnce();
+    EXPECT_EQ(KeptCopies(DataName::TUTORIAL_DB), std::vector<std::string>{"{"});
 }
 
 TEST_P(RecordStoreTest, MembersMatchByExactNameFirstThenIgnoringCase) {
