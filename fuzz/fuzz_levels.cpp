@@ -59,11 +59,11 @@ void ExerciseMapAssets(std::string_view text) {
         (void)assets->GetEnvLayerSetting(static_cast<BorderTile>(raw));
     }
     for (int raw = -1; raw <= 24; ++raw) (void)assets->GetObstacleSetting(static_cast<ObstacleTile>(raw));
-    (void)assets->GetMapFlareShadow(nullptr);
+    (void)assets->GetMapFlareShadow(std::nullopt);
     IMap map;
     for (int raw = -1; raw <= 3; ++raw) {
         map.BorderTile = static_cast<BorderTile>(raw);
-        (void)assets->GetMapFlareShadow(&map);
+        (void)assets->GetMapFlareShadow(map.BorderTile);
     }
     for (std::string_view prefab : {"", "Tile", "Decor", "nothing such"}) (void)assets->FindDecorLook(prefab);
     (void)assets->CheckComplete();

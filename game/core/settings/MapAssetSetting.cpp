@@ -4,7 +4,6 @@
 #include "engine/core/Random.h"
 #include "game/core/pool/PoolSetting.h"
 #include "game/core/types/EnumNames.h"
-#include "game/level/IMap.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -278,9 +277,9 @@ const EnvLayerSetting* MapAssetSetting::GetEnvLayerSetting(BorderTile envTile) c
     return nullptr;
 }
 
-const std::string* MapAssetSetting::GetMapFlareShadow(const IMap* currentMap) const {
-    if (currentMap == nullptr) return nullptr;
-    const EnvLayerSetting* env = GetEnvLayerSetting(currentMap->BorderTile);
+const std::string* MapAssetSetting::GetMapFlareShadow(std::optional<BorderTile> currentMapBorder) const {
+    if (!currentMapBorder) return nullptr;
+    const EnvLayerSetting* env = GetEnvLayerSetting(*currentMapBorder);
     return env != nullptr ? &env->MapEnvShadow : nullptr;
 }
 

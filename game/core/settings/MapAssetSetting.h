@@ -19,7 +19,6 @@
 
 namespace kuvo {
 
-struct IMap;
 class PoolSetting;
 
 // A pooled template of the map: the template's name, its pool and its life time, and the
@@ -133,8 +132,9 @@ public:
     // One sprite of the border set's first entry, drawn uniformly; null without one.
     const std::string* GetBorderTexture(BorderTile borderTile) const;
     const EnvLayerSetting* GetEnvLayerSetting(BorderTile envTile) const;
-    // The shadow of the current map's border set; null while no map is current.
-    const std::string* GetMapFlareShadow(const IMap* currentMap) const;
+    // The shadow of the current map's border set (`BorderTile` of the map being played); null
+    // while no map is current, or when the border set has no environment layer.
+    const std::string* GetMapFlareShadow(std::optional<BorderTile> currentMapBorder) const;
     const DecorLook* FindDecorLook(std::string_view prefab) const;
 
     // Every ground set, border set and obstacle kind has what the build needs.

@@ -68,12 +68,12 @@ TEST(MapAssetSetting, LookupsTakeTheFirstMatch) {
     EXPECT_FLOAT_EQ(border->GetDefaultSize(), 1.0f);
     EXPECT_EQ(border->GetLayerType(), LayerType::Persistent);
 
-    EXPECT_EQ(assets->GetMapFlareShadow(nullptr), nullptr);
+    EXPECT_EQ(assets->GetMapFlareShadow(std::nullopt), nullptr);
     IMap map;
     map.BorderTile = BorderTile::Volcano;
-    EXPECT_EQ(*assets->GetMapFlareShadow(&map), "#00000080");
+    EXPECT_EQ(*assets->GetMapFlareShadow(map.BorderTile), "#00000080");
     map.BorderTile = BorderTile::Forest;
-    EXPECT_EQ(assets->GetMapFlareShadow(&map), nullptr);
+    EXPECT_EQ(assets->GetMapFlareShadow(map.BorderTile), nullptr);
     EXPECT_FALSE(assets->CheckComplete().empty());
 }
 
