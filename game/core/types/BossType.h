@@ -1,5 +1,5 @@
 #pragma once
-// The bosses of the level map. Members 2..6 are our own names.
+// The bosses of the level map. Members 3..6 are our own names.
 #include "game/core/types/EnumNames.h"
 
 namespace kuvo {
@@ -7,7 +7,7 @@ namespace kuvo {
 enum class BossType : int {
     None = 0,
     RadishTurtle = 1,
-    CabbageBeetle = 2,
+    Boar = 2,
     LemonOctopus = 3,
     PeachFrog = 4,
     KiwiHedgehog = 5,
@@ -19,7 +19,7 @@ template <> struct EnumTable<BossType> {
     static constexpr std::array Entries{
         std::pair{BossType::None, std::string_view("None")},
         std::pair{BossType::RadishTurtle, std::string_view("RadishTurtle")},
-        std::pair{BossType::CabbageBeetle, std::string_view("CabbageBeetle")},
+        std::pair{BossType::Boar, std::string_view("Boar")},
         std::pair{BossType::LemonOctopus, std::string_view("LemonOctopus")},
         std::pair{BossType::PeachFrog, std::string_view("PeachFrog")},
         std::pair{BossType::KiwiHedgehog, std::string_view("KiwiHedgehog")},

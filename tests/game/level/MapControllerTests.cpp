@@ -195,9 +195,9 @@ TEST(MapController, TooFewCellsPlaceWhatFits) {
     IMap map = PlainMap(6, 6);
     map.MapAreas = {MapArea{{ObstacleLayer{LayerType::Breakable, ObstacleTile::RockV1, 6, 1}},
                             {MapEnemy{EnemyType::Carrot, 4, 1}}, {}}};
-    map.Targets = {ITarget{TargetType::Enemy, "Carrot", 4}, ITarget{TargetType::Boss, "CabbageBeetle", 1}};
+    map.Targets = {ITarget{TargetType::Enemy, "Carrot", 4}, ITarget{TargetType::Boss, "Boar", 1}};
     testing_support::ExpectLog unmet(engine::LogLevel::Error, "asks for 4 Carrot but its map holds");
-    testing_support::ExpectLog noBoss(engine::LogLevel::Error, "asks for 1 CabbageBeetle but its map holds 0");
+    testing_support::ExpectLog noBoss(engine::LogLevel::Error, "asks for 1 Boar but its map holds 0");
     ASSERT_TRUE(f.Build(map));
     const int free = ComputeMapCapacity(10, 10).FreeCells[0];
     ASSERT_LT(free, 6 + 5 + 4);

@@ -66,7 +66,7 @@ TEST_F(MapManagerTest, FixtureWithAbsentNullNumberAndBadNames) {
           "Bosses": null},
          {"Bosses": [{"bossType": 2, "Amount": 1, "level": 1}]}
        ],
-       "Targets": [{"targetType": 0, "Type": "Tomato", "Amount": 4}, {"targetType": 1, "Type": "CabbageBeetle"},
+       "Targets": [{"targetType": 0, "Type": "Tomato", "Amount": 4}, {"targetType": 1, "Type": "Boar"},
                    {"targetType": 0, "Type": 2}, {"targetType": 0, "Type": "carrot"}, {"targetType": "Boss", "Type": "Dragon"}],
        "Rewards": [{"rewardType": 1, "itemType": "Gem", "Amount": 50}, {"rewardType": "Chest", "itemType": 3}]},
       {"Index": 4, "Width": "wide", "Tile": "Desert", "Time": 12.5, "MapAreas": {"Tiles": []}}
@@ -107,11 +107,11 @@ TEST_F(MapManagerTest, FixtureWithAbsentNullNumberAndBadNames) {
     EXPECT_EQ(m.MapAreas[0].Enemies[0].level, 2);
     EXPECT_EQ(m.MapAreas[0].Enemies[1].enemyType, EnemyType::None);   // "Durian" is no member
     EXPECT_TRUE(m.MapAreas[0].Bosses.empty());
-    EXPECT_EQ(m.MapAreas[1].Bosses[0].bossType, BossType::CabbageBeetle);
+    EXPECT_EQ(m.MapAreas[1].Bosses[0].bossType, BossType::Boar);
 
     ASSERT_EQ(m.Targets.size(), 5u);
     EXPECT_EQ(m.Targets[0].GetEnemyType(), EnemyType::Tomato);
-    EXPECT_EQ(m.Targets[1].GetBossType(), BossType::CabbageBeetle);
+    EXPECT_EQ(m.Targets[1].GetBossType(), BossType::Boar);
     EXPECT_EQ(m.Targets[1].GetEnemyType(), EnemyType::Carrot);
     EXPECT_EQ(m.Targets[1].Amount, 0);
     EXPECT_EQ(m.Targets[2].Type, "2");

@@ -20,7 +20,7 @@ const char* FIXTURE = R"({
     {"$type": "EnemySetting", "Name": "Carrot", "enemyType": "Carrot"}
   ],
   "ListBossSetting": [
-    {"$type": "BossSetting", "Name": "Boar", "bossType": "CabbageBeetle", "settings": [{"Level": 1, "Size": 4}]},
+    {"$type": "BossSetting", "Name": "Boar", "bossType": "Boar", "settings": [{"Level": 1, "Size": 4}]},
     {"$type": "BossSetting", "Name": "Turtle", "bossType": "RadishTurtle",
      "settings": [{"Level": 1, "Size": 3, "Range": 6}, {"Level": 2, "Size": 5}]}
   ],
@@ -88,11 +88,11 @@ TEST_F(GameCharacterSettingTest, LookupsTakeTheFirstMatchInAuthoredOrder) {
 TEST_F(GameCharacterSettingTest, BossFallbackToTheFirstKind) {
     EXPECT_EQ(catalogue.GetBossSetting(BossType::None)->Name, "Turtle");
     EXPECT_EQ(catalogue.GetBossSetting(BossType::RadishTurtle), catalogue.GetBossSetting(BossType::None));
-    EXPECT_EQ(catalogue.GetBossSetting(BossType::CabbageBeetle)->Name, "Boar");
+    EXPECT_EQ(catalogue.GetBossSetting(BossType::Boar)->Name, "Boar");
     EXPECT_EQ(catalogue.GetBossSetting(BossType::VolcanoCrab), nullptr);
     EXPECT_FLOAT_EQ(catalogue.GetBossSettingByLevel(BossType::None, 2)->Size, 5.0f);
-    EXPECT_FLOAT_EQ(catalogue.GetBossSettingByLevel(BossType::CabbageBeetle, 1)->Size, 4.0f);
-    EXPECT_EQ(catalogue.GetBossSettingByLevel(BossType::CabbageBeetle, 2), nullptr);
+    EXPECT_FLOAT_EQ(catalogue.GetBossSettingByLevel(BossType::Boar, 1)->Size, 4.0f);
+    EXPECT_EQ(catalogue.GetBossSettingByLevel(BossType::Boar, 2), nullptr);
     EXPECT_NE(catalogue.GetBossSettingBySize(BossType::None, 3.0f), nullptr);
     EXPECT_EQ(catalogue.GetBossSettingBySize(BossType::RadishTurtle, 4.0f), nullptr);
 }
