@@ -4,6 +4,7 @@
 #include "game/core/db/DBStore.h"
 #include "game/core/events/EventDispatcher.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/save/RecordMath.h"
 #include "game/core/settings/GameSettings.h"
 #include "game/core/records/InventoryDB.h"
 #include "game/core/records/MapScrollingDB.h"
@@ -15,6 +16,9 @@
 namespace kuvo {
 
 namespace {
+
+using SaveLoadSystem::SaturatingAdd;
+using SaveLoadSystem::SaturatingSub;
 
 DBMapping::TempCurrencyHandler tempCurrencyHandler;
 
@@ -48,7 +52,7 @@ void ChangeEntry(std::string_view what, InventoryType kind, Change change, Curre
 // Without a currency handler: the inventory entry is the truth, and the HUD hears the event.
 void GrantCurrencyDirectly(CurrencyItemType type, int amount) {
     ChangeEntry<CurrencyItemDB>("a currency grant", InventoryType::CurrencyItem,
-                                [amount](CurrencyItemDB& e) { e.Amount += amount; }, type);
+                                [amount](CurrencyItemDB& e) { e.Amount = SaturatingAdd(e.Amount, amount); }, type);
     switch (type) {
         case CurrencyItemType::Star: EventDispatcher::Push(EventId::CurrencyStar); break;
         case CurrencyItemType::Energy: EventDispatcher::Push(EventId::CurrencyEnergy); break;
@@ -104,17 +108,17 @@ bool DBMapping::UnlockNavigationBarFeature(ContentType type) {
 }
 
 void DBMapping::AddBooster(BoosterItemType type, int amount) {
-    ChangeEntry<BoosterItemDB>("a booster grant", InventoryType::BoosterItem, [amount](BoosterItemDB& e) { e.Amount += amount; },
+    ChangeEntry<BoosterItemDB>("a booster grant", InventoryType::BoosterItem, [amount](BoosterItemDB& e) { e.Amount = SaturatingAdd(e.Amount, amount); },
                                CurrencyItemType::None, type);
 }
 
 void DBMapping::AddShard(ShardItemType type, int amount) {
-    ChangeEntry<ShardItemDB>("a shard grant", InventoryType::ShardItem, [amount](ShardItemDB& e) { e.Amount += amount; },
+    ChangeEntry<ShardItemDB>("a shard grant", InventoryType::ShardItem, [amount](ShardItemDB& e) { e.Amount = SaturatingAdd(e.Amount, amount); },
                              CurrencyItemType::None, BoosterItemType::None, type);
 }
 
 void DBMapping::AddChest(ChestItemType type, int amount) {
-    ChangeEntry<ChestItemDB>("a chest grant", InventoryType::ChestItem, [amount](ChestItemDB& e) { e.Amount += amount; },
+    ChangeEntry<ChestItemDB>("a chest grant", InventoryType::ChestItem, [amount](ChestItemDB& e) { e.Amount = SaturatingAdd(e.Amount, amount); },
                              CurrencyItemType::None, BoosterItemType::None, ShardItemType::None, CharacterItemType::None, type);
 }
 
@@ -133,7 +137,7 @@ void DBMapping::AddCharacter(CharacterItemType type, int /*amount*/) {
 
 void DBMapping::SpendBooster(BoosterItemType type, int amount) {
     ChangeEntry<BoosterItemDB>("spending a booster", InventoryType::BoosterItem,
-                               [amount](BoosterItemDB& e) { e.Amount = std::max(0, e.Amount - amount); },
+                               [amount](BoosterItemDB& e) { e.Amount = std::max(0, SaturatingSub(e.Amount, amount)); },
                                CurrencyItemType::None, type);
 }
 

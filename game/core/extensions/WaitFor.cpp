@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 
@@ -26,7 +27,9 @@ std::unordered_map<float, std::unique_ptr<WaitFor::CachedSeconds>>& Cache() {
 WaitFor::SecondsWait WaitFor::Seconds(float seconds) {
     const int rate = engine::Time::TargetFrameRate();
     const float frame = 1.0f / static_cast<float>(rate);   // +inf at 0: every wait becomes one frame
-    if (frame > seconds) return SecondsWait(nullptr);
+    // A length that is not a number waits one frame: it would never find its cached entry
+    // (NaN equals nothing) and so add one on every call.
+    if (frame > seconds || std::isnan(seconds)) return SecondsWait(nullptr);
     auto& cache = Cache();
     auto found = cache.find(seconds);
     if (found == cache.end()) {

@@ -30,7 +30,7 @@ public:
     };
 
     // None when 1 / target frame rate > seconds (a target of 0 makes every wait one frame;
-    // the unlimited target, -1, caches every non-negative wait).
+    // the unlimited target, -1, caches every non-negative wait), and for NaN.
     static SecondsWait Seconds(float seconds);
     static auto EndOfFrame() { return engine::EndOfFrame(); }
 

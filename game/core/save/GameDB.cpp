@@ -136,7 +136,7 @@ void GameDB::SaveInfiniteEnergyTimer(float seconds) {
 bool GameDB::HasInfiniteEnergyTimer() const {
     if (!InfiniteTimerDate || InfiniteTimerDate->empty()) return false;
     const auto end = ParseLocalDateTime(*InfiniteTimerDate);
-    return end && (*end - Clock::LocalNowTicks()) / Clock::TICKS_PER_SECOND > 0;
+    return end && *end - Clock::LocalNowTicks() > 0;   // any time left counts, half a second included
 }
 
 int64_t GameDB::GetInfiniteEnergyTimer() const {

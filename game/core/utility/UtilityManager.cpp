@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Utf8.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -187,8 +188,16 @@ int UtilityManager::GetRandomNumber(int min, int max, int step) {
 }
 
 std::string UtilityManager::ShortName(std::string_view text) {
-    if (text.size() < 19) return std::string(text);
-    return std::string(text.substr(0, 12)) + "...";
+    // Counted in characters (code points), so a name is never cut inside a character.
+    constexpr size_t KEPT = 12, LONGEST_UNCHANGED = 18;
+    size_t index = 0, characters = 0, cut = 0;
+    while (index < text.size()) {
+        uint32_t codepoint = 0;
+        engine::TryDecodeUtf8(text, index, codepoint);   // a malformed byte counts as one character
+        if (++characters == KEPT) cut = index;
+        if (characters > LONGEST_UNCHANGED) return std::string(text.substr(0, cut)) + "...";
+    }
+    return std::string(text);
 }
 
 std::string UtilityManager::SplitNameByType(std::string_view text) {

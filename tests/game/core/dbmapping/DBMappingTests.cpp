@@ -12,6 +12,9 @@
 #include "engine/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 #include "SourcePaths.h"
 
 namespace kuvo {
@@ -146,6 +149,42 @@ TEST_F(DBMappingTest, CharacterAndBoosterEdges) {
     EXPECT_EQ(Amount(BoosterItemType::Wooway), 0);
     ASSERT_NE(DBMapping::ListBoosterItem(), nullptr);
     EXPECT_EQ(DBMapping::ListBoosterItem(), &Inventory().BoosterItemDB.LstItem);
+}
+
+// Amounts near the int limits hold at the limit instead of wrapping round to negative stock.
+TEST_F(DBMappingTest, GrantsAndSpendsSaturateAtTheIntLimits) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        std::function<int&()> amount;
+        std::function<void()> change;
+        int start;
+        int expected;
+    };
+    const auto booster = [this]() -> int& {
+        return Inventory().GetItemInDB<BoosterItemDB>(InventoryType::BoosterItem, {}, BoosterItemType::Sunflow)->Amount;
+    };
+    const auto shard = [this]() -> int& {
+        return Inventory().GetItemInDB<ShardItemDB>(InventoryType::ShardItem, {}, {}, ShardItemType::MushizeShard)->Amount;
+    };
+    const auto chest = [this]() -> int& {
+        return Inventory().GetItemInDB<ChestItemDB>(InventoryType::ChestItem, {}, {}, {}, {}, {}, ChestItemType::Rare)->Amount;
+    };
+    const auto gem = [this]() -> int& { return Inventory().GetCurrency(CurrencyItemType::Gem)->Amount; };
+    const Case cases[] = {
+        {"booster", booster, [] { DBMapping::AddBooster(BoosterItemType::Sunflow, 5); }, MAX - 2, MAX},
+        {"shard", shard, [] { DBMapping::AddShard(ShardItemType::MushizeShard, MAX); }, MAX, MAX},
+        {"chest", chest, [] { DBMapping::AddChest(ChestItemType::Rare, 10); }, MAX - 1, MAX},
+        {"currency", gem, [] { DBMapping::AddCurrencyReward(CurrencyItemType::Gem, 7); }, MAX - 3, MAX},
+        {"negative booster grant", booster, [] { DBMapping::AddBooster(BoosterItemType::Sunflow, MIN); }, -5, MIN},
+        {"spending a negative amount", booster, [] { DBMapping::SpendBooster(BoosterItemType::Sunflow, MIN); }, 3, MAX},
+    };
+    for (const Case& c : cases) {
+        c.amount() = c.start;
+        c.change();
+        EXPECT_EQ(c.amount(), c.expected) << c.name;
+    }
 }
 
 TEST_F(DBMappingTest, ACurrencyHandlerTakesOverCurrencyGrants) {

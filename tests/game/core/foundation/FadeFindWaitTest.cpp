@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 namespace {
@@ -96,6 +98,16 @@ TEST(WaitFor, ShortWaitsBecomeOneFrameAndEqualLengthsShareOneWait) {
     EXPECT_EQ(kuvo::WaitFor::Seconds(1.0f).Get(), kuvo::WaitFor::Seconds(1.0f).Get());
     EXPECT_NE(kuvo::WaitFor::Seconds(0.5f).Get(), kuvo::WaitFor::Seconds(1.0f).Get());
     EXPECT_FLOAT_EQ(kuvo::WaitFor::Seconds(0.5f).Get()->Seconds, 0.5f);
+    engine::Time::Reset();
+}
+
+TEST(WaitFor, NotANumberWaitsOneFrameAndCachesNothing) {
+    for (int target : {60, -1}) {
+        engine::Time::SetTargetFrameRate(target);
+        const int cached = kuvo::WaitFor::CachedCount();
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(kuvo::WaitFor::Seconds(std::nanf("")).IsNextFrame()) << target;
+        EXPECT_EQ(kuvo::WaitFor::CachedCount(), cached) << target;
+    }
     engine::Time::Reset();
 }
 

@@ -118,9 +118,20 @@ TEST_F(RecordRulesTest, UnlimitedEnergyExtendsARunningPeriodOrStartsFromNow) {
     EXPECT_EQ(game.GetInfiniteEnergyTimer(), localNow);
     game.SaveInfiniteEnergyTimer(1.0f);
     AdvanceSeconds(1);
-    EXPECT_FALSE(game.HasInfiniteEnergyTimer());   // no whole second left
+    EXPECT_FALSE(game.HasInfiniteEnergyTimer());   // no time left
     game.RemoveInfiniteEnergyTimer();
     EXPECT_EQ(game.InfiniteTimerDate, std::optional<std::string>(""));
+}
+
+TEST_F(RecordRulesTest, UnlimitedEnergyRunsWhileAnyTimeIsLeft) {
+    GameDB game;
+    game.InfiniteTimerDate = kuvo::SaveLoadSystem::FormatLocalDateTime(nowTicks + localOffset + engine::Clock::TICKS_PER_SECOND);
+    nowTicks += engine::Clock::TICKS_PER_SECOND / 2;
+    EXPECT_TRUE(game.HasInfiniteEnergyTimer());    // half a second left
+    nowTicks += engine::Clock::TICKS_PER_SECOND / 2 - 1;
+    EXPECT_TRUE(game.HasInfiniteEnergyTimer());    // one tick left
+    nowTicks += 1;
+    EXPECT_FALSE(game.HasInfiniteEnergyTimer());
 }
 
 TEST_F(RecordRulesTest, AdConfigTextsReplaceOnlyWhenTheyRead) {

@@ -42,6 +42,17 @@ TEST(UtilityManager, TextHelpers) {
     EXPECT_EQ(UtilityManager::GetIntFromString("x1y22z"), "122");
 }
 
+TEST(UtilityManager, ShortNameCountsCharactersNotBytes) {
+    std::string eighteen, nineteen, twelve;
+    for (int i = 0; i < 18; ++i) eighteen += "é";
+    nineteen = eighteen + "é";
+    for (int i = 0; i < 12; ++i) twelve += "é";
+    EXPECT_EQ(UtilityManager::ShortName(eighteen), eighteen);   // 36 bytes, 18 characters
+    EXPECT_EQ(UtilityManager::ShortName(nineteen), twelve + "...");
+    EXPECT_EQ(UtilityManager::ShortName("Kappo 🐢🐢🐢 the Slow!"), "Kappo 🐢🐢🐢 th...");   // 19 characters
+    EXPECT_EQ(UtilityManager::ShortName("🐗🐗🐗🐗🐗"), "🐗🐗🐗🐗🐗");
+}
+
 TEST(UtilityManager, ScreenTypeByRatio) {
     struct Case { float W, H; ScreenType Type; };
     const Case cases[] = {
