@@ -1,4 +1,6 @@
 // Starts the real program headless on fresh data folders, as a player's first and second start.
+#include "engine/core/Clock.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -23,10 +25,12 @@ struct TempFolder {
     ~TempFolder() { std::error_code ec; fs::remove_all(path, ec); }
 };
 
+// Every run starts on the same UTC morning, so two starts never straddle midnight.
 int RunGame(const fs::path& dataDir, const fs::path& contentDir, int frames) {
     const std::string command = std::string(GAME_BINARY) + " --headless --frames " + std::to_string(frames) +
-                                " --fixed-dt 0.05 --seed 3 --data-dir '" + dataDir.string() + "' --content-dir '" +
-                                contentDir.string() + "' > '" + (dataDir / "stdout.txt").string() + "' 2>&1";
+                                " --fixed-dt 0.05 --seed 3 --clock 2026-03-02T10:00:00 --data-dir '" +
+                                dataDir.string() + "' --content-dir '" + contentDir.string() + "' > '" +
+                                (dataDir / "stdout.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -74,6 +78,9 @@ TEST(FirstStart, WritesTheTwelveRecordsAndASecondStartKeepsThem) {
     // Same day, second start: nothing the first start wrote changes.
     ASSERT_EQ(RunGame(data.path, GAME_CONTENT_DIR, 30), 0);
     EXPECT_EQ(ReadStore(data.path), first);
+    // The records carry the clock's day, not the wall clock's.
+    const nlohmann::json daily = nlohmann::json::parse(first.at("DAILY_REWARD"));
+    EXPECT_EQ(engine::Clock::DateOf(daily["Ticks"].get<int64_t>()), engine::Clock::FromDateTime({2026, 3, 2, 0, 0, 0}));
 }
 
 TEST(FirstStart, BrokenLevelListEndsStartUpWithAnError) {

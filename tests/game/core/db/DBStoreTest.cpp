@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using db_test::HOUR;
@@ -136,30 +137,58 @@ TEST_F(DBStoreTest, TicksSurviveAsExactSixtyFourBitIntegers) {
 
 TEST_F(DBStoreTest, ShippedContentGivesAPlayableFirstStart) {
     auto store = Start();
-    ASSERT_TRUE(db_test::ShippedCatalogues().problems.empty()) << db_test::ShippedCatalogues().problems.front();
+    const DataStoreCatalogues& shipped = db_test::ShippedCatalogues();
+    ASSERT_TRUE(shipped.problems.empty()) << shipped.problems.front();
+    // One entry per catalogue item of each kind, however the content grows.
+    const auto authored = [&](InventoryType kind) {
+        const ItemsInventoryDataSO* items = shipped.inventoryDataSO.GetInventoryDataSO(kind);
+        return items != nullptr ? items->LstItem.size() : 0u;
+    };
     InventoryDB& inventory = store->INVENTORY();
-    EXPECT_EQ(inventory.CurrencyItemDB.LstItem.size(), 4u);
-    EXPECT_EQ(inventory.BoosterItemDB.LstItem.size(), 9u);
-    EXPECT_EQ(inventory.ShardItemDB.LstItem.size(), 21u);
-    EXPECT_EQ(inventory.CharacterItemDB.LstItem.size(), 12u);
-    EXPECT_EQ(inventory.ChestItemDB.LstItem.size(), 6u);
+    EXPECT_EQ(inventory.CurrencyItemDB.LstItem.size(), authored(InventoryType::CurrencyItem));
+    EXPECT_EQ(inventory.BoosterItemDB.LstItem.size(), authored(InventoryType::BoosterItem));
+    EXPECT_EQ(inventory.ShardItemDB.LstItem.size(), authored(InventoryType::ShardItem));
+    EXPECT_EQ(inventory.EventItemDB.LstItem.size(), authored(InventoryType::EventItem));
+    EXPECT_EQ(inventory.CharacterItemDB.LstItem.size(), authored(InventoryType::CharacterItem));
+    EXPECT_EQ(inventory.ChestItemDB.LstItem.size(), authored(InventoryType::ChestItem));
+    EXPECT_GT(inventory.CharacterItemDB.LstItem.size(), 0u);
     EXPECT_EQ(inventory.GetCurrency(CurrencyItemType::Energy)->Amount, 5);
     EXPECT_EQ(inventory.CharSelectedDB.CharacterType, CharacterItemType::Vorla);
     for (const ChestItemDB& chest : inventory.ChestItemDB.LstItem) EXPECT_FALSE(chest.LstRewardChestDB.empty());
 
     const MapScrollingDB& map = store->MAP_SCROLLING();
-    ASSERT_EQ(map.LstMapDB.size(), 4u);
-    for (size_t page = 0; page < 4; ++page) {
-        EXPECT_EQ(map.LstMapDB[page].MapID, static_cast<int>(page) + 1);
-        ASSERT_EQ(map.LstMapDB[page].LstLevelDB.size(), 10u);
-        for (size_t i = 0; i < 10; ++i) EXPECT_EQ(map.LstMapDB[page].LstLevelDB[i].LevelID, static_cast<int>(page * 10 + i + 1));
+    const std::vector<MapDataSO>& pages = shipped.mapScrollingDataSO.LstMapData;
+    ASSERT_FALSE(pages.empty());
+    ASSERT_EQ(map.LstMapDB.size(), pages.size());
+    for (size_t page = 0; page < pages.size(); ++page) {
+        EXPECT_EQ(map.LstMapDB[page].MapID, pages[page].MapID);
+        ASSERT_EQ(map.LstMapDB[page].LstLevelDB.size(), pages[page].LstLevelData.size());
+        for (size_t i = 0; i < pages[page].LstLevelData.size(); ++i)
+            EXPECT_EQ(map.LstMapDB[page].LstLevelDB[i].LevelID, pages[page].LstLevelData[i].LevelID);
     }
-    EXPECT_EQ(store->DAILY_REWARD().LstDayReward.size(), 7u);
+    ASSERT_FALSE(shipped.dailyRewardDataSO.LstDay.empty());
+    EXPECT_EQ(store->DAILY_REWARD().LstDayReward.size(), shipped.dailyRewardDataSO.LstDay.size());
     EXPECT_TRUE(store->DAILY_REWARD().LstDayReward[0].Completed);
 
     MissionTypeDB* daily = store->MISSION().FindMissionTypeDB(MissionType::Daily);
     ASSERT_NE(daily, nullptr);
-    EXPECT_GE(daily->LstQuest.size(), 3u);   // the fixed daily quests plus the random draw
+    // The fixed daily quests plus the random draw, of what a player without stars qualifies for.
+    const MissionTypeDataSO* dailySO = shipped.missionDataSO.GetMissionTypeSO(MissionType::Daily);
+    ASSERT_NE(dailySO, nullptr);
+    size_t fixed = 0, pool = 0, drawable = 0;
+    for (const auto& quest : dailySO->LstQuest) {
+        const bool offered = std::any_of(quest->LstRequest.begin(), quest->LstRequest.end(),
+                                         [](const RequestData& r) { return r.EnableQuest && r.TotalStarNeed <= 0; });
+        if (quest->ResetDaily) {
+            fixed += offered;
+        } else {
+            pool += 1;
+            drawable += offered;
+        }
+    }
+    const size_t random = std::min({drawable, pool, static_cast<size_t>(std::max(shipped.missionDataSO.amountDailyRandom, 0))});
+    EXPECT_GT(fixed + random, 0u);
+    EXPECT_EQ(daily->LstQuest.size(), fixed + random);
     for (const QuestDB& quest : daily->LstQuest) EXPECT_EQ(quest.LstRequest.size(), 1u);
     EXPECT_NE(store->MISSION().FindMissionTypeDB(MissionType::Achievement), nullptr);
     EXPECT_TRUE(errors.empty()) << errors.front();
