@@ -5,6 +5,7 @@
 // JSON text, each time it is handed to its setter. It owns its records: each is bound to this
 // store (RecordOwner), so a record saves through the store holding it, never through another.
 // The DBController component owns one and makes it current when it wakes.
+#include "game/core/DBKey.h"
 #include "game/core/records/DailyRewardDB.h"
 #include "game/core/records/InventoryDB.h"
 #include "game/core/records/MissionDB.h"
@@ -20,11 +21,11 @@ namespace kuvo {
 
 class DBStore final : public RecordOwner {
 public:
-    static constexpr std::string_view KEY_FREE_INITIALIZED = "FREE_INITIALIZED";
-    static constexpr std::string_view KEY_MAP_SCROLLING = "MAP_SCROLLING";
-    static constexpr std::string_view KEY_INVENTORY = "INVENTORY";
-    static constexpr std::string_view KEY_DAILY_REWARD = "DAILY_REWARD";
-    static constexpr std::string_view KEY_MISSION = "MISSION";
+    static constexpr std::string_view KEY_FREE_INITIALIZED = DBKey::FREE_INITIALIZED;
+    static constexpr std::string_view KEY_MAP_SCROLLING = DBKey::MAP_SCROLLING;
+    static constexpr std::string_view KEY_INVENTORY = DBKey::INVENTORY;
+    static constexpr std::string_view KEY_DAILY_REWARD = DBKey::DAILY_REWARD;
+    static constexpr std::string_view KEY_MISSION = DBKey::MISSION;
 
     // The authored catalogues the records are built from; they must outlive the store.
     struct Catalogues {

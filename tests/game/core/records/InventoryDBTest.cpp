@@ -109,6 +109,35 @@ TEST_F(InventoryDBTest, CatalogueWithoutTheListLogsTwiceEvenForAStoredEntry) {
     DBStore::SetCurrent(store.get());
 }
 
+// A record saves through the store that holds it, whichever store is current, and a record left
+// behind by its store saves nothing.
+TEST_F(InventoryDBTest, RecordsSaveThroughTheStoreHoldingThem) {
+    auto other = std::make_unique<DBStore>(catalogues->View());   // never made current
+    other->INVENTORY() = Inventory();
+    other->INVENTORY().GetCurrency(CurrencyItemType::Star)->Amount = 9;
+    other->INVENTORY().Save();
+    other->MAP_SCROLLING().MaxLevelReached = 7;
+    other->MAP_SCROLLING().Save();
+    EXPECT_EQ(Inventory().GetCurrency(CurrencyItemType::Star)->Amount, 0);   // the current store's record is its own
+    EXPECT_EQ(store->MAP_SCROLLING().MaxLevelReached, 1);
+    EXPECT_EQ(Stored("INVENTORY"), nlohmann::json::parse(EncodeRecord(other->INVENTORY())));
+    EXPECT_EQ(Stored("MAP_SCROLLING")["MaxLevelReached"], 7);
+
+    // A copy handed to Save becomes the held record, as the store's setter does.
+    InventoryDB copy = Inventory();
+    copy.GetCurrency(CurrencyItemType::Star)->Amount = 5;
+    copy.Save();
+    EXPECT_EQ(Inventory().GetCurrency(CurrencyItemType::Star)->Amount, 5);
+
+    InventoryDB left = other->INVENTORY();
+    other.reset();
+    writes.clear();
+    left.Save();
+    EXPECT_TRUE(writes.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Can't find DBController: inventory not saved");
+}
+
 TEST_F(InventoryDBTest, ChestCounterLookupFindsOrLogs) {
     ChestItemDB& chest = Inventory().ChestItemDB.LstItem.front();
     ASSERT_NE(chest.FindRewardChestDBWithID(2), nullptr);
