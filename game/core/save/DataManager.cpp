@@ -1,7 +1,6 @@
 #include "game/core/save/DataManager.h"
 
 #include "engine/core/Debug.h"
-#include "engine/storage/FileStorage.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/save/DataName.h"
 #include "game/core/save/SaveLoadManager.h"
