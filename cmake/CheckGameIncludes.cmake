@@ -1,14 +1,22 @@
-# The include check of the game's layout, run by the test suite:
+# The include check of the game's layers, run with every build and by the test suite:
 #   cmake -DSOURCE_DIR=<checkout> -DLAYOUT=<build>/game_layout.cmake -P cmake/CheckGameIncludes.cmake
-# A source of a subsystem folder may include engine/, its own folder and the subsystems that its
-# game_subsystem() line lists, nothing else of game/; engine/ includes nothing of game/. Every
-# include that breaks this is printed as "file: includes path (folder may use: ...)", and the
-# check fails.
+# A source in a layer's folder may include engine/, the folders of its own layer and those of the
+# layers its game_layer() line lists, nothing else of game/; engine/ includes nothing of game/.
+# Every include that breaks this is printed as "file: includes path (layer may use: ...)", and
+# the check fails.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR OR NOT LAYOUT)
   message(FATAL_ERROR "CheckGameIncludes.cmake needs -DSOURCE_DIR=... and -DLAYOUT=...")
 endif()
 include("${LAYOUT}")
+
+set(all_folders)
+foreach(layer IN LISTS GAME_LAYOUT_LAYERS)
+  foreach(folder IN LISTS GAME_LAYOUT_FOLDERS_${layer})
+    list(APPEND all_folders "${folder}")
+    set("layer_of_${folder}" "${layer}")
+  endforeach()
+endforeach()
 
 # The "game/..." paths that a file includes.
 function(included_game_paths out file)
@@ -21,16 +29,16 @@ function(included_game_paths out file)
   set(${out} ${paths} PARENT_SCOPE)
 endfunction()
 
-# The subsystem folder a game path belongs to: the longest declared folder it lies in; empty
-# for a file at the top of game/ or in a folder no subsystem owns yet.
-function(owner_of out path)
+# The layer that a game path belongs to: the layer of the longest declared folder it lies in;
+# empty for a file at the top of game/ or in a folder that no layer names yet.
+function(layer_of_path out path)
   set(best "")
-  string(LENGTH "" best_length)
-  foreach(folder IN LISTS GAME_LAYOUT_FOLDERS)
+  set(best_length 0)
+  foreach(folder IN LISTS all_folders)
     string(FIND "${path}" "game/${folder}/" at)
     string(LENGTH "${folder}" length)
     if(at EQUAL 0 AND length GREATER best_length)
-      set(best "${folder}")
+      set(best "${layer_of_${folder}}")
       set(best_length ${length})
     endif()
   endforeach()
@@ -38,22 +46,24 @@ function(owner_of out path)
 endfunction()
 
 set(problems)
-foreach(folder IN LISTS GAME_LAYOUT_FOLDERS)
-  set(allowed "${folder}" ${GAME_LAYOUT_${folder}})
-  file(GLOB_RECURSE sources "${SOURCE_DIR}/game/${folder}/*.h" "${SOURCE_DIR}/game/${folder}/*.cpp")
-  foreach(file IN LISTS sources)
-    file(RELATIVE_PATH relative "${SOURCE_DIR}" "${file}")
-    owner_of(file_owner "${relative}")
-    if(NOT file_owner STREQUAL folder)
-      continue()   # a subfolder with a library of its own: checked under its own name
-    endif()
-    included_game_paths(paths "${file}")
-    foreach(path IN LISTS paths)
-      owner_of(path_owner "${path}")
-      if(NOT path_owner OR NOT path_owner IN_LIST allowed)
-        string(REPLACE ";" ", " may "${allowed}")
-        list(APPEND problems "${relative}: includes ${path} (${folder} may use: ${may})")
+foreach(layer IN LISTS GAME_LAYOUT_LAYERS)
+  set(allowed "${layer}" ${GAME_LAYOUT_DEPENDS_${layer}})
+  string(REPLACE ";" ", " may "${allowed}")
+  foreach(folder IN LISTS GAME_LAYOUT_FOLDERS_${layer})
+    file(GLOB_RECURSE sources "${SOURCE_DIR}/game/${folder}/*.h" "${SOURCE_DIR}/game/${folder}/*.cpp")
+    foreach(file IN LISTS sources)
+      file(RELATIVE_PATH relative "${SOURCE_DIR}" "${file}")
+      layer_of_path(file_layer "${relative}")
+      if(NOT file_layer STREQUAL layer)
+        continue()   # a subfolder that another layer names: checked under that layer
       endif()
+      included_game_paths(paths "${file}")
+      foreach(path IN LISTS paths)
+        layer_of_path(path_layer "${path}")
+        if(NOT path_layer OR NOT path_layer IN_LIST allowed)
+          list(APPEND problems "${relative}: includes ${path} (${layer} may use: ${may})")
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 endforeach()
@@ -69,7 +79,5 @@ endforeach()
 
 if(problems)
   list(JOIN problems "\n  " text)
-  message(FATAL_ERROR "Includes that break the game's layout:\n  ${text}")
+  message(FATAL_ERROR "Includes that break the game's layers:\n  ${text}")
 endif()
-list(LENGTH GAME_LAYOUT_FOLDERS count)
-message(STATUS "Includes follow the layout of ${count} subsystem folders")

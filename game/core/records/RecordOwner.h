@@ -46,7 +46,9 @@ public:
         if (owner.expired()) owner = other.owner;
         return *this;
     }
-    RecordOwnerLink& operator=(RecordOwnerLink&& other) noexcept { return *this = static_cast<const RecordOwnerLink&>(other); }
+    RecordOwnerLink& operator=(RecordOwnerLink&& other) noexcept {
+        return *this = static_cast<const RecordOwnerLink&>(other);
+    }
 
     // The store, or null when there is none (any more).
     RecordOwner* Find() const { return owner.lock().get(); }

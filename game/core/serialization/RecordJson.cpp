@@ -22,7 +22,7 @@ bool ParseIntKey(std::string_view text, int& out) {
 }
 
 void AppendFloat(std::string& out, float value) {
-    if (!std::isfinite(value)) value = 0.0f;   // JSON has no NaN or infinity; the setters refuse them
+    if (!std::isfinite(value)) value = 0.0f;  // JSON has no NaN or infinity; the setters refuse them
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     const std::string_view written(buffer, static_cast<size_t>(result.ptr - buffer));
@@ -32,9 +32,8 @@ void AppendFloat(std::string& out, float value) {
 
 void AppendString(std::string& out, std::string_view text) {
     // Member names and most texts are plain ASCII: no escaping to do.
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
-    });
+    const bool plain =
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
     if (plain) {
         out.push_back('"');
         out.append(text);
@@ -46,14 +45,18 @@ void AppendString(std::string& out, std::string_view text) {
 }
 
 void ReadFailure::Within(std::string_view member) {
-    if (Path.empty()) Path = std::string(member);
-    else Path = std::string(member) + (Path.front() == '[' ? "" : ".") + Path;
+    if (Path.empty())
+        Path = std::string(member);
+    else
+        Path = std::string(member) + (Path.front() == '[' ? "" : ".") + Path;
 }
 
 void ReadFailure::AtIndex(size_t index) {
     const std::string at = "[" + std::to_string(index) + "]";
-    if (Path.empty()) Path = at;
-    else Path = at + (Path.front() == '[' ? "" : ".") + Path;
+    if (Path.empty())
+        Path = at;
+    else
+        Path = at + (Path.front() == '[' ? "" : ".") + Path;
 }
 
 }  // namespace record_json_detail
@@ -76,6 +79,8 @@ const RecordJson* RecordMemberReader::Claim(std::string_view name) {
     return nullptr;
 }
 
-RecordJson ParseRecordText(std::string_view text) { return RecordJson::parse(text.begin(), text.end(), nullptr, false); }
+RecordJson ParseRecordText(std::string_view text) {
+    return RecordJson::parse(text.begin(), text.end(), nullptr, false);
+}
 
 }  // namespace kuvo

@@ -24,14 +24,13 @@
 #include "game/core/serialization/Dictionary.h"
 #include "game/core/types/EnumNames.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,16 +64,18 @@ void AppendString(std::string& out, std::string_view text);
 
 // Where a read failed and why, built from the inside out as the failure returns.
 struct ReadFailure {
-    std::string Path;      // "CurrencyItemDB.LstItem[2].Amount"
-    std::string Message;   // "expected a whole number"
-    void Within(std::string_view member);   // prefixes a member name
-    void AtIndex(size_t index);             // prefixes a list position
+    std::string Path;                      // "CurrencyItemDB.LstItem[2].Amount"
+    std::string Message;                   // "expected a whole number"
+    void Within(std::string_view member);  // prefixes a member name
+    void AtIndex(size_t index);            // prefixes a list position
 };
 
 }  // namespace record_json_detail
 
 template <class T>
-concept Describable = requires(T& t, record_json_detail::Probe& p) { T::Describe(t, p); };
+concept Describable = requires(T& t, record_json_detail::Probe& p) {
+    T::Describe(t, p);
+};
 
 // ---------------------------------------------------------------------------------------------
 // Writing
@@ -105,8 +106,10 @@ public:
         } else if constexpr (std::is_same_v<T, std::string>) {
             record_json_detail::AppendString(text, value);
         } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-            if (value) record_json_detail::AppendString(text, *value);
-            else text.append("null");
+            if (value)
+                record_json_detail::AppendString(text, *value);
+            else
+                text.append("null");
         } else if constexpr (Describable<T>) {
             Open('{');
             T::Describe(value, *this);
@@ -121,8 +124,10 @@ public:
         } else if constexpr (IsDictionary<T>::value) {
             Open('{');
             for (const auto& [key, item] : value) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(key)>, std::string>) Key(key);
-                else Key(std::to_string(key));
+                if constexpr (std::is_same_v<std::decay_t<decltype(key)>, std::string>)
+                    Key(key);
+                else
+                    Key(std::to_string(key));
                 Value(item);
             }
             Close('}');
@@ -170,8 +175,7 @@ template <class T> std::string EncodeRecord(const T& record) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-template <class T>
-bool ReadRecordValue(const RecordJson& json, T& out, record_json_detail::ReadFailure& failure);
+template <class T> bool ReadRecordValue(const RecordJson& json, T& out, record_json_detail::ReadFailure& failure);
 
 // Visits the fields of one record over the members of one JSON object.
 class RecordMemberReader {
@@ -182,13 +186,13 @@ public:
     template <class T> void operator()(std::string_view name, T& field) {
         if (failed) return;
         const RecordJson* member = Claim(name);
-        if (member == nullptr) return;   // keeps the fresh record's value
+        if (member == nullptr) return;  // keeps the fresh record's value
         if (!ReadRecordValue(*member, field, failure)) {
             failure.Within(name);
             failed = true;
         }
     }
-    template <class F> void Computed(std::string_view, F&&) {}   // derived from the fields: never read
+    template <class F> void Computed(std::string_view, F&&) {}  // derived from the fields: never read
 
     bool Failed() const { return failed; }
 
@@ -197,12 +201,11 @@ private:
 
     const RecordJson& object;
     record_json_detail::ReadFailure& failure;
-    std::vector<bool> used;   // a member sets one field at most
+    std::vector<bool> used;  // a member sets one field at most
     bool failed = false;
 };
 
-template <class T>
-bool ReadRecordValue(const RecordJson& json, T& out, record_json_detail::ReadFailure& failure) {
+template <class T> bool ReadRecordValue(const RecordJson& json, T& out, record_json_detail::ReadFailure& failure) {
     using record_json_detail::IsDictionary;
     using record_json_detail::IsList;
     const auto fail = [&failure](const char* message) {
@@ -238,7 +241,8 @@ bool ReadRecordValue(const RecordJson& json, T& out, record_json_detail::ReadFai
         if constexpr (std::is_unsigned_v<T>) {
             if (v < 0 || static_cast<uint64_t>(v) > std::numeric_limits<T>::max()) return fail("number out of range");
         } else {
-            if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return fail("number out of range");
+            if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+                return fail("number out of range");
         }
         out = static_cast<T>(v);
         return true;

@@ -19,7 +19,8 @@ std::string UtcStamp() {
 }
 
 bool IsTaken(RecordPlace place, const std::string& name) {
-    return place == RecordPlace::PreferenceStore ? engine::PlayerPrefs::HasKey(name) : engine::FileStorage::Exists(name);
+    return place == RecordPlace::PreferenceStore ? engine::PlayerPrefs::HasKey(name)
+                                                 : engine::FileStorage::Exists(name);
 }
 
 }  // namespace

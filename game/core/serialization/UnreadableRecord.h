@@ -10,8 +10,8 @@
 namespace kuvo {
 
 enum class RecordPlace {
-    PreferenceStore,   // `name` is the record's key
-    DataFolder         // `name` is the record file's name in the data folder ("data/GAME_DB.json")
+    PreferenceStore,  // `name` is the record's key
+    DataFolder        // `name` is the record file's name in the data folder ("data/GAME_DB.json")
 };
 
 // Keeps `text` aside and returns the name it was kept under; empty (logged) when it can't be written.
