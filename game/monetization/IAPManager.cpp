@@ -1,0 +1,7 @@
+#include "game/monetization/IAPManager.h"
+
+namespace kuvo {
+
+void IAPManager::Initialize() {}
+
+}  // namespace kuvo
