@@ -13,13 +13,15 @@ find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 
-# Recast/Detour ship no CMake or pkg-config files on Debian 12.
+# Recast/Detour ship no CMake or pkg-config files on Debian 12. The tile cache (libDetourTileCache)
+# comes in the same packages (librecast1, librecast-dev) and builds on Detour.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIBRARY Recast REQUIRED)
 find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_TILE_CACHE_LIBRARY DetourTileCache REQUIRED)
 add_library(recast INTERFACE)
 target_include_directories(recast SYSTEM INTERFACE "${RECAST_INCLUDE_DIR}")
-target_link_libraries(recast INTERFACE "${DETOUR_LIBRARY}" "${RECAST_LIBRARY}")
+target_link_libraries(recast INTERFACE "${DETOUR_TILE_CACHE_LIBRARY}" "${DETOUR_LIBRARY}" "${RECAST_LIBRARY}")
 
 # cpp-httplib is used only by tests as a loopback server. Debian ships it split: the header
 # declares, libcpp-httplib defines.

@@ -5,8 +5,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 
-#include <map>
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -15,8 +17,15 @@ namespace {
 // replace templates.
 using FactoryPtr = std::shared_ptr<const Templates::Factory>;
 
-std::map<std::string, FactoryPtr, std::less<>>& Registry() {
-    static auto* registry = new std::map<std::string, FactoryPtr, std::less<>>();
+// Hashed: a map build instantiates thousands of objects by name.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+using Factories = std::unordered_map<std::string, FactoryPtr, NameHash, std::equal_to<>>;
+
+Factories& Registry() {
+    static auto* registry = new Factories();
     return *registry;
 }
 
@@ -36,6 +45,7 @@ void Templates::Unregister(std::string_view name) {
 std::vector<std::string> Templates::Names() {
     std::vector<std::string> out;
     for (const auto& [name, factory] : Registry()) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

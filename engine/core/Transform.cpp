@@ -233,6 +233,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::MarkChanged() {
     changed = true;
+    ++changeCount;
     OnTransformChanged();
     for (Transform* child : children) child->MarkChanged();
 }

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     // Changes since the flag was last cleared (renderers and colliders read it).
     bool HasChanged() const { return changed; }
     void ClearChanged() { changed = false; }
+    // Counts every change of this transform's world pose (its own, a parent's, a new parent), so
+    // a cache built from the pose knows with one comparison whether it is still right.
+    uint32_t GetChangeCount() const { return changeCount; }
 
 protected:
     virtual void OnTransformChanged() {}
@@ -77,6 +81,7 @@ private:
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
     bool changed = true;
+    uint32_t changeCount = 0;
 };
 
 }  // namespace engine

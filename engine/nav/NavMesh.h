@@ -1,5 +1,7 @@
 #pragma once
-// The navigation mesh the agents walk on: one Detour mesh, built by a NavMeshSurface.
+// The navigation mesh the agents walk on: one tiled Detour mesh, built by a NavMeshSurface and
+// changed tile by tile as its obstacles come and go. Paths, sampling and agents run across the
+// tiles as over one mesh.
 // Area mask bit 0 is the walkable area ("Walkable", area 0); every polygon we build carries it.
 #include "engine/nav/NavMeshBuildSettings.h"
 
@@ -33,14 +35,23 @@ public:
     static NavMeshPathStatus CalculatePath(const glm::vec3& source, const glm::vec3& target, uint32_t areaMask,
                                            std::vector<glm::vec3>& corners);
 
-    // Builds and installs a mesh over the ground rectangle minus the footprints (convex polygons
-    // in world x, z). False, with the reason logged, when nothing walkable is left; the old mesh
-    // is dropped then too.
-    static bool Build(const NavMeshBuildSettings& settings, const std::vector<std::vector<glm::vec2>>& footprints);
+    // Builds and installs a mesh over the ground rectangle minus the footprints of the obstacles
+    // as they are now: solid colliders on `obstacleLayers` and enabled NavMeshObstacle components,
+    // each grown by the agent's radius. `owner` names the surface. False, with the reason logged,
+    // when nothing walkable is left; the old mesh is dropped then too.
+    static bool Build(const NavMeshBuildSettings& settings, uint32_t obstacleLayers, uint64_t owner);
+    // Brings the mesh up to date with the obstacles, rebuilding only the tiles whose obstacles
+    // appeared, went or changed; a full build when the mesh is another surface's, has other
+    // settings or is missing. Bumps the version once, changed or not.
+    static bool Update(const NavMeshBuildSettings& settings, uint32_t obstacleLayers, uint64_t owner);
     static void Clear();
     static bool HasMesh();
     static int GetPolygonCount();
-    // Bumped by every Build and Clear, so agents know their polygon references went stale.
+    static int GetTileCount();
+    // The surface whose mesh this is (0 for none).
+    static uint64_t GetOwner();
+    // Bumped by every build, update and clear, so agents know their polygon references may have
+    // gone stale.
     static uint64_t GetVersion();
 
     // Internal to engine/nav.

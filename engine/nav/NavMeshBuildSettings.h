@@ -10,6 +10,11 @@ struct NavMeshBuildSettings {
     float GroundHeight = 0.0f;       // world y of the ground
     float AgentRadius = 0.5f;        // metres kept clear of obstacles and the rectangle's edge, >= 0
     float VoxelSize = 0.25f;         // metres per cell; smaller is finer and slower, (0.05, 1]
+    // Metres on a side of the square tiles the mesh is rebuilt by; a change of obstacles rebuilds
+    // the tiles they touch. Kept between 16 and 255 cells.
+    float TileSize = 8.0f;
+
+    bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 }  // namespace engine

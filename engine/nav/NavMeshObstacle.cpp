@@ -17,12 +17,34 @@ std::vector<NavMeshObstacle*>& Active() {
 const std::vector<NavMeshObstacle*>& NavMeshObstacle::GetActiveObstacles() { return Active(); }
 
 void NavMeshObstacle::OnEnable() {
-    if (std::find(Active().begin(), Active().end(), this) == Active().end()) Active().push_back(this);
+    static uint64_t nextSequence = 1;
+    if (std::find(Active().begin(), Active().end(), this) != Active().end()) return;
+    sequence = nextSequence++;
+    Active().push_back(this);
 }
 
 void NavMeshObstacle::OnDisable() { Active().erase(std::remove(Active().begin(), Active().end(), this), Active().end()); }
 
 NavMeshObstacle::~NavMeshObstacle() { OnDisable(); }
+
+void NavMeshObstacle::GetWorldFootprintShapes(std::vector<WorldFootprintShape>& out) const {
+    const Transform& t = GetTransform();
+    const glm::vec3 c = t.TransformPoint(center);
+    const glm::vec3 s = t.GetLossyScale();
+    WorldFootprintShape placed;
+    placed.center = glm::vec2(c.x, c.z);
+    if (shape == NavMeshObstacleShape::Capsule) {
+        placed.kind = FootprintShape::Kind::Circle;
+        placed.radius = radius * std::max(std::abs(s.x), std::abs(s.z));
+    } else {
+        // The turn of the box's x axis on the ground, counter-clockwise in (x, z).
+        const glm::vec3 axis = t.GetRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+        placed.kind = FootprintShape::Kind::Box;
+        placed.halfExtents = glm::abs(glm::vec2(size.x * s.x, size.z * s.z)) * 0.5f;
+        placed.angle = std::atan2(axis.z, axis.x);
+    }
+    out.push_back(placed);
+}
 
 void NavMeshObstacle::GetWorldFootprint(std::vector<glm::vec2>& out) const {
     const Transform& t = GetTransform();

@@ -3,18 +3,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavSystem.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/PhysicsWorld.h"
-
-#include "engine/core/GameObject.h"
 
 namespace engine {
 
-NavMeshSurface::~NavMeshSurface() {
-    if (ownsMesh) NavMesh::Clear();
+NavMeshSurface::~NavMeshSurface() { RemoveData(); }
+
+uint64_t NavMeshSurface::OwnerKey() const {
+    return (static_cast<uint64_t>(GetInstanceSlot()) << 32) | GetInstanceGeneration();
 }
 
 NavMeshBuildSettings NavMeshSurface::GetBuildSettings() const {
@@ -25,25 +21,18 @@ NavMeshBuildSettings NavMeshSurface::GetBuildSettings() const {
     settings.GroundHeight = origin.y;
     settings.AgentRadius = agentRadius;
     settings.VoxelSize = voxelSize;
+    settings.TileSize = tileSize;
     return settings;
 }
 
 bool NavMeshSurface::BuildNavMesh() {
-    std::vector<std::vector<glm::vec2>> footprints;
-    const LayerMask layers{obstacleLayers};
-    // Colliders in the physics world are exactly the enabled ones on active objects.
-    for (const Collider* collider : PhysicsWorld::Get().GetColliders()) {
-        if (collider->IsTrigger() || !layers.Contains(collider->GetGameObject().GetLayer())) continue;
-        footprints.emplace_back();
-        collider->GetWorldFootprint(footprints.back());
-    }
-    for (const NavMeshObstacle* obstacle : NavMeshObstacle::GetActiveObstacles()) {
-        footprints.emplace_back();
-        obstacle->GetWorldFootprint(footprints.back());
-    }
-    const bool built = NavMesh::Build(GetBuildSettings(), footprints);
-    ownsMesh = built;
-    return built;
+    owner = OwnerKey();
+    return NavMesh::Build(GetBuildSettings(), obstacleLayers, owner);
+}
+
+bool NavMeshSurface::UpdateNavMesh() {
+    owner = OwnerKey();
+    return NavMesh::Update(GetBuildSettings(), obstacleLayers, owner);
 }
 
 NavMeshBuildOperation NavMeshSurface::UpdateNavMeshAsync() {
@@ -55,8 +44,9 @@ NavMeshBuildOperation NavMeshSurface::UpdateNavMeshAsync() {
 }
 
 void NavMeshSurface::RemoveData() {
-    if (ownsMesh) NavMesh::Clear();
-    ownsMesh = false;
+    // Only this surface's own mesh: another surface may have built over it since.
+    if (owner != 0 && NavMesh::GetOwner() == owner) NavMesh::Clear();
+    owner = 0;
 }
 
 void NavMeshSurface::OnDisable() { RemoveData(); }

@@ -2,6 +2,7 @@
 // Builds the navigation mesh over a ground rectangle (its transform's position plus `center`,
 // `size` on x and z) with the footprints of every active obstacle cut out: solid colliders on
 // the `obstacleLayers` and enabled NavMeshObstacle components, read from the scene at build time.
+// The mesh is made of square tiles; an update rebuilds only the tiles whose obstacles changed.
 #include "engine/core/Component.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 
@@ -12,7 +13,8 @@
 
 namespace engine {
 
-// A queued rebuild. It runs on the frame after the request and then reports done.
+// A queued update. It runs on the frame after the request and then reports done; the requests
+// of one frame are one update.
 class NavMeshBuildOperation {
 public:
     bool IsDone() const { return state == nullptr || state->done; }
@@ -43,10 +45,15 @@ public:
     void SetAgentRadius(float value) { agentRadius = value; }      // metres, >= 0
     float GetVoxelSize() const { return voxelSize; }
     void SetVoxelSize(float value) { voxelSize = value; }          // metres, (0.05, 1]
+    float GetTileSize() const { return tileSize; }
+    void SetTileSize(float value) { tileSize = value; }            // metres, 16 to 255 cells
 
-    // Builds at once. False (logged) when nothing is walkable.
+    // Builds the whole mesh at once. False (logged) when nothing is walkable.
     bool BuildNavMesh();
-    // Queues a rebuild for the next frame; several requests run one after another, each
+    // Brings the mesh up to date at once: only the tiles whose obstacles appeared, went or
+    // changed are rebuilt (the whole mesh when there is none of this surface's settings yet).
+    bool UpdateNavMesh();
+    // Queues an update for the next frame; the requests of one frame run as one update,
     // reading the obstacles as they are when it runs.
     NavMeshBuildOperation UpdateNavMeshAsync();
     // Removes this surface's mesh from the world.
@@ -64,7 +71,9 @@ private:
     uint32_t obstacleLayers = 0;
     float agentRadius = 0.5f;
     float voxelSize = 0.25f;
-    bool ownsMesh = false;
+    float tileSize = 8.0f;
+    uint64_t owner = 0;            // the key this surface builds under, while it may own the mesh
+    uint64_t OwnerKey() const;
 };
 
 }  // namespace engine

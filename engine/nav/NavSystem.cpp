@@ -41,13 +41,19 @@ void NavSystem::RunDueBuilds() {
     auto& queue = Builds();
     const int64_t frame = Time::FrameCount();
     size_t ran = 0;
-    // Requests of this frame wait for the next one; the rest run in the order they came.
+    // Requests of this frame wait for the next one; the rest run in the order they came, and a
+    // surface's requests in a row are one update: they would all read the same obstacles.
     while (ran < queue.size() && queue[ran].state->requestFrame < frame) {
-        QueuedBuild& build = queue[ran];
-        NavMeshSurface* surface = build.surface.Resolve();
-        build.state->succeeded = surface != nullptr && surface->BuildNavMesh();
-        build.state->done = true;
-        ++ran;
+        size_t last = ran;
+        while (last + 1 < queue.size() && queue[last + 1].state->requestFrame < frame &&
+               queue[last + 1].surface == queue[ran].surface)
+            ++last;
+        NavMeshSurface* surface = queue[ran].surface.Resolve();
+        const bool succeeded = surface != nullptr && surface->UpdateNavMesh();
+        for (; ran <= last; ++ran) {
+            queue[ran].state->succeeded = succeeded;
+            queue[ran].state->done = true;
+        }
     }
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(ran));
 }

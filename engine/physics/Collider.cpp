@@ -38,6 +38,7 @@ void Collider::SetCenter(const glm::vec3& value) {
 
 void Collider::MarkShapeDirty() {
     shapeDirty = true;
+    ++shapeVersion;
     // Queries between steps must see the new shape too.
     if (body != nullptr) PhysicsWorld::Get().RefitCollider(*this);
 }
@@ -59,33 +60,48 @@ void Collider::GetHeightBand(float& yMin, float& yMax) const {
     yMax = worldCenterY + half;
 }
 
-void Collider::GetWorldFootprint(std::vector<glm::vec2>& out) const {
+void Collider::GetWorldFootprintShapes(std::vector<WorldFootprintShape>& out) const {
     const glm::mat4 m = PhysicsWorld::WorldMatrix(GetTransform());
     const glm::vec3 scale = PhysicsWorld::AbsScaleFromMatrix(m);
     const glm::vec3 worldCenter(m * glm::vec4(center, 1.0f));
     const float angle = PhysicsWorld::PoseFromMatrix(m).angle;
     const float c = std::cos(angle), s = std::sin(angle);
-    auto place = [&](glm::vec2 local) {
-        return glm::vec2(worldCenter.x + c * local.x - s * local.y, worldCenter.z + s * local.x + c * local.y);
-    };
-    std::vector<FootprintShape> shapes;
+    // Footprints are rebuilt for thousands of colliders when a map is laid out: one scratch list.
+    static std::vector<FootprintShape> shapes;
+    shapes.clear();
     BuildFootprint(scale, shapes);
+    for (const FootprintShape& shape : shapes) {
+        WorldFootprintShape placed;
+        placed.kind = shape.kind;
+        placed.center = glm::vec2(worldCenter.x + c * shape.center.x - s * shape.center.y,
+                                  worldCenter.z + s * shape.center.x + c * shape.center.y);
+        placed.radius = shape.radius;
+        placed.halfExtents = shape.halfExtents;
+        placed.angle = angle;
+        out.push_back(placed);
+    }
+}
+
+void Collider::GetWorldFootprint(std::vector<glm::vec2>& out) const {
+    std::vector<WorldFootprintShape> shapes;
+    GetWorldFootprintShapes(shapes);
     // Every footprint is convex: a circle, a box, or a stadium (a box with a circle at each end),
     // so the outline of the union is the hull of the parts' outlines.
     std::vector<glm::vec2> points;
     constexpr int CIRCLE_SIDES = 12;
     // Polygons around circles are drawn outside the circle, so nothing inside is left walkable.
     const float outward = 1.0f / std::cos(3.14159265f / CIRCLE_SIDES);
-    for (const FootprintShape& shape : shapes) {
+    for (const WorldFootprintShape& shape : shapes) {
         if (shape.kind == FootprintShape::Kind::Circle) {
             for (int i = 0; i < CIRCLE_SIDES; ++i) {
                 const float a = 2.0f * 3.14159265f * static_cast<float>(i) / CIRCLE_SIDES;
-                points.push_back(place(shape.center + shape.radius * outward * glm::vec2(std::cos(a), std::sin(a))));
+                points.push_back(shape.center + shape.radius * outward * glm::vec2(std::cos(a), std::sin(a)));
             }
         } else {
+            const float c = std::cos(shape.angle), s = std::sin(shape.angle);
             const glm::vec2 h = shape.halfExtents;
             for (glm::vec2 corner : {glm::vec2(-h.x, -h.y), glm::vec2(h.x, -h.y), glm::vec2(h.x, h.y), glm::vec2(-h.x, h.y)}) {
-                points.push_back(place(shape.center + corner));
+                points.push_back(shape.center + glm::vec2(c * corner.x - s * corner.y, s * corner.x + c * corner.y));
             }
         }
     }

@@ -32,6 +32,16 @@ struct FootprintShape {
     glm::vec2 halfExtents{0.0f};         // boxes, axis-aligned in the object's frame
 };
 
+// One primitive of a footprint placed on the ground: world x, z of its centre, and for boxes the
+// turn of their axes.
+struct WorldFootprintShape {
+    FootprintShape::Kind kind = FootprintShape::Kind::Circle;
+    glm::vec2 center{0.0f};
+    float radius = 0.0f;                 // circles
+    glm::vec2 halfExtents{0.0f};         // boxes, along their own axes
+    float angle = 0.0f;                  // boxes: radians, counter-clockwise in (x, z)
+};
+
 class Collider : public Component {
 public:
     ~Collider() override;
@@ -49,9 +59,17 @@ public:
     Bounds GetBounds() const;
     // The footprint in world x, z as one convex polygon (circles become 12-gons); appended to out.
     void GetWorldFootprint(std::vector<glm::vec2>& out) const;
+    // The footprint's primitives (their union is the footprint), appended to out.
+    void GetWorldFootprintShapes(std::vector<WorldFootprintShape>& out) const;
+    // Bumped by every change of size, offset or trigger flag; with the transform's change count
+    // it tells a cache of the footprint whether it is still right.
+    uint32_t GetShapeVersion() const { return shapeVersion; }
+    // Rises with every joining of the world: colliders in the world are listed in this order,
+    // and a collider that left and came back has a new one.
+    uint64_t GetRegistrationOrder() const { return sequence; }
     // World height band [yMin, yMax] of the collider.
     void GetHeightBand(float& yMin, float& yMax) const;
-    bool IsInWorld() const { return !fixtures.empty(); }
+    bool IsInWorld() const { return worldIndex != NOT_IN_WORLD; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -76,6 +94,7 @@ private:
     std::vector<b2Fixture*> fixtures;
     uint64_t sequence = 0;               // registration order, for stable query results
     size_t worldIndex = NOT_IN_WORLD;    // place in the world's collider list
+    size_t pendingIndex = NOT_IN_WORLD;  // place in the world's list of colliders still to bind
     static constexpr size_t NOT_IN_WORLD = static_cast<size_t>(-1);
     glm::vec3 fittedScale{0.0f};
     glm::vec3 fittedRelPosition{0.0f};   // relative to the body's object (attached colliders)
@@ -85,6 +104,7 @@ private:
     glm::vec2 lastForward{0.0f};         // x, z of the forward column, a cheap "turned?" test
     int fittedLayer = -1;
     bool shapeDirty = true;
+    uint32_t shapeVersion = 0;
 };
 
 }  // namespace engine

@@ -138,7 +138,15 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.sequence = nextSequence++;
     collider.worldIndex = colliders.size();
     colliders.push_back(&collider);
-    BindCollider(collider);
+    // Without steps or queries (a tool building maps) the places left by colliders that came and
+    // went are dropped now and then.
+    if (pendingHoles > 512 && pendingHoles * 2 > pendingBinds.size()) {
+        std::erase(pendingBinds, nullptr);
+        for (size_t i = 0; i < pendingBinds.size(); ++i) pendingBinds[i]->pendingIndex = i;
+        pendingHoles = 0;
+    }
+    collider.pendingIndex = pendingBinds.size();
+    pendingBinds.push_back(&collider);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -146,7 +154,25 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     colliders[collider.worldIndex] = nullptr;
     collider.worldIndex = Collider::NOT_IN_WORLD;
     ++emptyColliderSlots;
+    if (collider.pendingIndex != Collider::NOT_IN_WORLD) {
+        pendingBinds[collider.pendingIndex] = nullptr;
+        collider.pendingIndex = Collider::NOT_IN_WORLD;
+        ++pendingHoles;
+        return;
+    }
     UnbindCollider(collider);
+}
+
+void PhysicsWorld::BindPending() {
+    // Indexed: nothing binding does adds to the list, but stay safe if it ever does.
+    for (size_t i = 0; i < pendingBinds.size(); ++i) {
+        Collider* collider = pendingBinds[i];
+        if (collider == nullptr) continue;
+        collider->pendingIndex = Collider::NOT_IN_WORLD;
+        BindCollider(*collider);
+    }
+    pendingBinds.clear();
+    pendingHoles = 0;
 }
 
 void PhysicsWorld::CompactColliders() const {
@@ -158,6 +184,7 @@ void PhysicsWorld::CompactColliders() const {
 
 void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
     if (rb.body != nullptr) return;
+    BindPending();
     rb.sequence = nextSequence++;
     const glm::mat4 m = WorldMatrix(rb.GetTransform());
     const GroundPose pose = PoseFromMatrix(m);
@@ -204,7 +231,7 @@ void PhysicsWorld::RebindCollidersUnder(const GameObject& root) {
     // Only the new body's own subtree can change hands; rebound in registration order.
     std::vector<Collider*> affected;
     for (Collider* c : root.GetComponentsInChildren<Collider>(true))
-        if (c->worldIndex != Collider::NOT_IN_WORLD) affected.push_back(c);
+        if (c->worldIndex != Collider::NOT_IN_WORLD && c->pendingIndex == Collider::NOT_IN_WORLD) affected.push_back(c);
     std::sort(affected.begin(), affected.end(), [](const Collider* a, const Collider* b) { return a->sequence < b->sequence; });
     for (Collider* c : affected) {
         UnbindCollider(*c);
@@ -284,7 +311,9 @@ void PhysicsWorld::FitCollider(Collider& collider) {
         relAngle = pose.angle - bodyXf.q.GetAngle();
     }
 
-    std::vector<FootprintShape> shapes;
+    // Fitted for every collider of a map being laid out: one scratch list.
+    static std::vector<FootprintShape> shapes;
+    shapes.clear();
     collider.BuildFootprint(scale, shapes);
 
     refitting = true;
@@ -313,14 +342,16 @@ void PhysicsWorld::FitCollider(Collider& collider) {
             collider.fixtures.push_back(collider.body->CreateFixture(&def));
         }
     }
-    // Creating, moving and re-filtering a fixture each queue its proxy for the next pair update.
-    NoteBufferedMoves(3 * static_cast<int>(collider.fixtures.size()) + 1);
     collider.fittedScale = scale;
     collider.fittedRelPosition = glm::vec3(relPosition.x, 0.0f, relPosition.y);
     collider.fittedRelYaw = relAngle;
     collider.shapeDirty = false;
-    collider.fittedLayer = -1;
-    ApplyFilter(collider);
+    // New fixtures have no contacts to filter again: their pairs are filtered as they are made,
+    // by this layer, so it is set before the pairs can be looked for.
+    int layer = collider.GetGameObject().GetLayer();
+    collider.fittedLayer = layer < 0 || layer >= LayerMask::MAX_LAYERS ? 0 : layer;
+    // Creating (and moving) a fixture queue its proxy for the next pair update.
+    NoteBufferedMoves(2 * static_cast<int>(collider.fixtures.size()) + 1);
 
     if (Rigidbody* rb = collider.attached.Resolve()) {
         b2MassData mass;
@@ -411,6 +442,7 @@ void PhysicsWorld::Step(float seconds) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    BindPending();
     for (Rigidbody* rb : rigidbodies) SyncRigidbody(*rb);
     CompactColliders();
     for (Collider* c : colliders) SyncCollider(*c);
@@ -559,6 +591,7 @@ bool PhysicsWorld::AcceptsCollider(const Collider& collider, uint32_t layerMask,
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                            uint32_t layerMask, QueryTriggerInteraction triggers) {
+    BindPending();
     hit = RaycastHit{};
     const float length = glm::length(direction);
     if (!(length > 1e-8f) || !(maxDistance > 0.0f) || !std::isfinite(length)) return false;
@@ -624,6 +657,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                               float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    BindPending();
     hit = RaycastHit{};
     const glm::vec2 flat(direction.x, direction.z);
     const float length = glm::length(flat);
@@ -663,6 +697,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
 
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::span<Handle<Collider>> results,
                                 uint32_t layerMask, QueryTriggerInteraction triggers) {
+    BindPending();
     if (results.empty() || !(radius >= 0.0f) || !std::isfinite(radius)) return 0;
     overlapScratch.clear();
     b2CircleShape circle;

@@ -34,6 +34,9 @@ public:
     static PhysicsWorld* Find();
     ~PhysicsWorld() override;
 
+    // A collider joins the list at once and gets its Box2D body and fixtures before the next
+    // step or query: pooled objects made active and put away again in one go (a map being
+    // laid out) then cost nothing in Box2D.
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void AddRigidbody(Rigidbody& body);
@@ -82,6 +85,8 @@ private:
 
     // Drops the places left empty by colliders that left, keeping registration order.
     void CompactColliders() const;
+    // Binds the colliders that joined since the last step or query, in the order they joined.
+    void BindPending();
     void BindCollider(Collider& collider);
     void UnbindCollider(Collider& collider);
     void FitCollider(Collider& collider);
@@ -99,6 +104,8 @@ private:
     // In the world, registration order; a collider leaving only empties its place (see CompactColliders).
     mutable std::vector<Collider*> colliders;
     mutable size_t emptyColliderSlots = 0;
+    std::vector<Collider*> pendingBinds;    // joined, not bound yet; null where one left again
+    size_t pendingHoles = 0;
     std::vector<Rigidbody*> rigidbodies;
     std::array<uint32_t, LayerMask::MAX_LAYERS> collisionMasks{};
     std::unordered_map<std::pair<const void*, const void*>, int, PairHash> touchingPairs;

@@ -10,7 +10,7 @@ namespace engine {
 
 enum class MeshType : uint8_t { Box, Plane };
 
-class MeshRenderer : public RenderComponent {
+class MeshRenderer final : public RenderComponent {
 public:
     MeshRenderer() = default;
     explicit MeshRenderer(MeshType type, const Color& tint = Colors::WHITE) : mesh(type) { color = tint; }

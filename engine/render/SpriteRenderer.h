@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class SpriteRenderer : public RenderComponent {
+class SpriteRenderer final : public RenderComponent {
 public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(Sprite picture) : sprite(std::move(picture)) {}

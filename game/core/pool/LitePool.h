@@ -9,7 +9,7 @@ namespace kuvo {
 
 class PoolSetting;
 
-class LitePool : public engine::Component {
+class LitePool final : public engine::Component {
 public:
     std::shared_ptr<PoolSetting> setting;
     engine::RoutineId hideAwait;   // the running auto-hide routine, if any
