@@ -5,16 +5,19 @@
 namespace engine {
 namespace {
 
-// Slot table of every live Object. A slot's generation moves on whenever its object goes,
-// so a handle taken before that no longer matches.
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
+// Slot table of every live Object. A slot's generation moves on whenever its object goes, so a
+// handle taken before that no longer matches. The table holds only the objects: the generation
+// of a live object is its own field, and that of a free slot waits in the free list. Making an
+// object then writes one table entry without reading it, which matters when a scene of thousands
+// of objects is built over the slots the last one left scattered.
+struct FreeSlot {
+    uint32_t slot;
+    uint32_t generation;   // the generation its next object gets
 };
 
 struct Registry {
-    std::vector<Slot> slots;
-    std::vector<uint32_t> freeSlots;
+    std::vector<Object*> slots;
+    std::vector<FreeSlot> freeSlots;
 };
 
 // Never freed: objects living in statics may outlive any other static at exit.
@@ -33,16 +36,16 @@ uint32_t NextGeneration(uint32_t generation) {
 Object::Object() {
     Registry& r = GetRegistry();
     if (r.freeSlots.empty()) {
-        r.slots.push_back(Slot{});
-        slot = static_cast<uint32_t>(r.slots.size() - 1);
-    } else {
-        slot = r.freeSlots.back();
-        r.freeSlots.pop_back();
+        slot = static_cast<uint32_t>(r.slots.size());
+        generation = 1;
+        r.slots.push_back(this);
+        return;
     }
-    Slot& s = r.slots[slot];
-    s.generation = NextGeneration(s.generation);
-    s.object = this;
-    generation = s.generation;
+    const FreeSlot free = r.freeSlots.back();
+    r.freeSlots.pop_back();
+    slot = free.slot;
+    generation = free.generation;
+    r.slots[slot] = this;
 }
 
 Object::~Object() { ReleaseSlot(); }
@@ -50,20 +53,16 @@ Object::~Object() { ReleaseSlot(); }
 void Object::ReleaseSlot() {
     if (generation == 0) return;
     Registry& r = GetRegistry();
-    Slot& s = r.slots[slot];
-    if (s.object == this && s.generation == generation) {
-        s.object = nullptr;
-        s.generation = NextGeneration(s.generation);
-        r.freeSlots.push_back(slot);
-    }
+    r.slots[slot] = nullptr;
+    r.freeSlots.push_back(FreeSlot{slot, NextGeneration(generation)});
     generation = 0;
 }
 
 Object* Object::FindBySlot(uint32_t slot, uint32_t generation) {
     const Registry& r = GetRegistry();
     if (slot >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
+    Object* object = r.slots[slot];
+    return object != nullptr && object->generation == generation ? object : nullptr;
 }
 
 size_t Object::LiveObjectCount() {

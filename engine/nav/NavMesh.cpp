@@ -45,9 +45,10 @@ dtQueryFilter MakeFilter(uint32_t areaMask) {
     return filter;
 }
 
-// Room for what is there now and as many again: a map's first mesh is asked for before its border
-// obstacles stand, and running out of room means building the whole mesh again.
-int ObstacleRoom(size_t shapes) { return static_cast<int>(std::min<size_t>(shapes * 2 + 256, MAX_OBSTACLE_ROOM)); }
+// Room for what is there now and half as many again: a map's first mesh is asked for before the
+// last of its border obstacles stand, and running out of room means building the whole mesh
+// again. No more than that, though: the tile cache walks every place at each tile it rebuilds.
+int ObstacleRoom(size_t shapes) { return static_cast<int>(std::min<size_t>(shapes + shapes / 2 + 256, MAX_OBSTACLE_ROOM)); }
 
 void ClearState() {
     MeshState& s = State();

@@ -168,15 +168,18 @@ void NavMeshAgent::UpdateCorners(const glm::vec3& position) {
 }
 
 void NavMeshAgent::MergeVisited(const uint64_t* visited, int count) {
-    // The furthest polygon of the corridor that the move passed through: the corridor now starts
-    // with the visited polygons after it, from the agent's new polygon.
+    // The furthest polygon of the corridor that the move passed through. Ending there, the agent
+    // is still on its corridor, which now starts at its polygon. Ending past it, the move left
+    // the corridor (through a point where tiles meet only at a corner, say, a link of no width
+    // that a corridor must not lead back through): plan again from where the agent stands.
     for (int i = static_cast<int>(corridor.size()) - 1; i >= 0; --i) {
         for (int j = count - 1; j >= 0; --j) {
             if (corridor[i] != visited[j]) continue;
-            std::vector<uint64_t> merged;
-            for (int k = count - 1; k >= j; --k) merged.push_back(visited[k]);
-            merged.insert(merged.end(), corridor.begin() + i + 1, corridor.end());
-            corridor.swap(merged);
+            if (j != count - 1) {
+                ComputePath();
+                return;
+            }
+            corridor.erase(corridor.begin(), corridor.begin() + i);
             return;
         }
     }

@@ -295,45 +295,66 @@ bool NavTileMesh::AddLayers() {
     return true;
 }
 
-int NavTileMesh::TileOf(glm::vec2 point) const {
+glm::vec2 NavTileMesh::ReachOf(const Piece& piece) {
+    // The bounds the tile cache gives the obstacle, a hair wider so no tile is missed here.
+    glm::vec2 reach = piece.half;
+    if (piece.kind == Piece::Kind::Cylinder) reach = glm::vec2(piece.radius);
+    if (piece.kind == Piece::Kind::TurnedBox) reach = glm::vec2(TURNED_BOX_REACH * std::max(piece.half.x, piece.half.y));
+    return reach + 1e-3f;
+}
+
+uint64_t NavTileMesh::TileSpanKey(const Piece& piece) const {
     const float tileSize = static_cast<float>(tileCells) * cellSize;
-    const int tx = std::clamp(static_cast<int>(std::floor((point.x - origin.x) / tileSize)), 0, tilesX - 1);
-    const int tz = std::clamp(static_cast<int>(std::floor((point.y - origin.y) / tileSize)), 0, tilesZ - 1);
-    return tz * tilesX + tx;
+    const glm::vec2 reach = ReachOf(piece);
+    auto tile = [&](float at, float from, int count) {
+        return static_cast<uint64_t>(std::clamp(static_cast<int>(std::floor((at - from) / tileSize)), 0, count - 1));
+    };
+    const uint64_t first = tile(piece.center.y - reach.y, origin.y, tilesZ) * static_cast<uint64_t>(tilesX) +
+                           tile(piece.center.x - reach.x, origin.x, tilesX);
+    const uint64_t last = tile(piece.center.y + reach.y, origin.y, tilesZ) * static_cast<uint64_t>(tilesX) +
+                          tile(piece.center.x + reach.x, origin.x, tilesX);
+    return (first << 32) | last;
 }
 
 bool NavTileMesh::AddShapes(std::span<const WorldFootprintShape> shapes, std::vector<RefRange>& ranges,
                             std::vector<NavObstacleRef>& refs) {
-    const size_t base = ranges.size();
-    ranges.resize(base + shapes.size());
-    // Neighbouring obstacles go in one batch, so each batch rebuilds few tiles.
-    std::vector<uint32_t> order(shapes.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::vector<int> tileOf(shapes.size());
-    for (size_t i = 0; i < shapes.size(); ++i)
-        tileOf[i] = std::isfinite(shapes[i].center.x) && std::isfinite(shapes[i].center.y) ? TileOf(shapes[i].center) : 0;
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return tileOf[a] < tileOf[b]; });
-
+    struct Pending {
+        Piece piece;
+        uint32_t shape = 0;
+        uint64_t tiles = 0;
+    };
     const float trim = 0.5f * cellSize;
     const float maxSpan = MAX_PIECE_SHARE * static_cast<float>(tileCells) * cellSize;
+    std::vector<Pending> pending;
+    pending.reserve(shapes.size());
     std::vector<Piece> pieces;
-    for (uint32_t index : order) {
-        const WorldFootprintShape& shape = shapes[index];
-        RefRange& range = ranges[base + index];
-        range.First = static_cast<uint32_t>(refs.size());
+    for (size_t i = 0; i < shapes.size(); ++i) {
         pieces.clear();
-        SplitShape(shape, trim, maxSpan, pieces);
-        for (const Piece& piece : pieces) {
-            NavObstacleRef ref = 0;
-            if (!AddPiece(piece, ref)) {
-                range.Count = static_cast<uint32_t>(refs.size()) - range.First;
-                return false;
-            }
-            if (ref != 0) refs.push_back(ref);
-        }
-        range.Count = static_cast<uint32_t>(refs.size()) - range.First;
+        SplitShape(shapes[i], trim, maxSpan, pieces);
+        for (const Piece& piece : pieces) pending.push_back({piece, static_cast<uint32_t>(i), TileSpanKey(piece)});
     }
-    return true;
+    // Obstacles over the same tiles go in one batch, so each batch rebuilds as few tiles as can be.
+    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.tiles < b.tiles; });
+    std::vector<std::pair<uint32_t, NavObstacleRef>> added;
+    added.reserve(pending.size());
+    bool fitted = true;
+    for (const Pending& p : pending) {
+        NavObstacleRef ref = 0;
+        if (!AddPiece(p.piece, ref)) {
+            fitted = false;
+            break;
+        }
+        if (ref != 0) added.emplace_back(p.shape, ref);
+    }
+    std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t next = 0;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        RefRange range{static_cast<uint32_t>(refs.size()), 0};
+        for (; next < added.size() && added[next].first == i; ++next) refs.push_back(added[next].second);
+        range.Count = static_cast<uint32_t>(refs.size()) - range.First;
+        ranges.push_back(range);
+    }
+    return fitted;
 }
 
 // The tile cache marks every cell an obstacle touches; the whole-mesh build marked the cells
@@ -400,11 +421,7 @@ void NavTileMesh::SplitShape(const WorldFootprintShape& shape, float trim, float
 
 bool NavTileMesh::AddPiece(const Piece& piece, NavObstacleRef& ref) {
     ref = 0;
-    // The bounds the tile cache gives the obstacle, a hair wider so no tile is missed here.
-    glm::vec2 reach = piece.half;
-    if (piece.kind == Piece::Kind::Cylinder) reach = glm::vec2(piece.radius);
-    if (piece.kind == Piece::Kind::TurnedBox) reach = glm::vec2(TURNED_BOX_REACH * std::max(piece.half.x, piece.half.y));
-    reach += 1e-3f;
+    const glm::vec2 reach = ReachOf(piece);
     const float bmin[3] = {piece.center.x - reach.x, groundY - OBSTACLE_BAND, piece.center.y - reach.y};
     const float bmax[3] = {piece.center.x + reach.x, groundY + OBSTACLE_BAND, piece.center.y + reach.y};
     unsigned int touched[2 * DT_MAX_TOUCHED_TILES];

@@ -39,7 +39,8 @@ public:
     const NavMeshBuildSettings& GetSettings() const { return requested; }
 
     // Adds footprint shapes as obstacles. Shape i gets refs[ranges[i].First ...] (none when it
-    // covers no walkable cell). False when the cache has no room left; what was added stays.
+    // covers no walkable cell), ranges being appended in the order of `shapes`. False when the
+    // cache has no room left; what was added stays.
     bool AddShapes(std::span<const WorldFootprintShape> shapes, std::vector<RefRange>& ranges,
                    std::vector<NavObstacleRef>& refs);
     void RemoveObstacles(std::span<const NavObstacleRef> refs);
@@ -65,7 +66,9 @@ private:
     void NoteTiles(const unsigned int* tiles, int count);
     // Brings the tile cache up to date with every request so far.
     void Flush();
-    int TileOf(glm::vec2 point) const;
+    static glm::vec2 ReachOf(const Piece& piece);
+    // The first and last tile a piece may touch, as one sortable key.
+    uint64_t TileSpanKey(const Piece& piece) const;
 
     NavMeshBuildSettings requested;
     float cellSize = 0.25f;

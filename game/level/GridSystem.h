@@ -228,12 +228,13 @@ public:
 
     // ---- Placement queries (cells are GridObject records) ----
     // Free for placement: the tile exists, is Empty, lies inside the inner corners and is not
-    // on the player's start square.
+    // on the player's start square. Placement asks it of every cell of a quarter for every
+    // group, so the tile is looked up once.
     bool CheckEmptyTile(const T* cell) const {
         if (cell == nullptr) return false;
         const auto* tile = cell->GetValue();
         if (tile == nullptr || tile->GetTileState() != TileState::Empty) return false;
-        return !CheckCenterWorldPosition(cell);
+        return !CheckCenterWorldPosition(*tile);
     }
     bool CheckGridTilesEmpty(const std::vector<T*>& cells) const {
         for (const T* c : cells)
@@ -244,8 +245,11 @@ public:
     // Needs CreateCornerTiles to have run.
     bool CheckCenterWorldPosition(const T* cell) const {
         const auto* tile = cell != nullptr ? cell->GetValue() : nullptr;
-        if (tile == nullptr || CornerPositions.size() < 4) return true;
-        const glm::vec3 p = tile->GetLocalPosition();
+        return tile == nullptr || CheckCenterWorldPosition(*tile);
+    }
+    template <typename Tile> bool CheckCenterWorldPosition(const Tile& tile) const {
+        if (CornerPositions.size() < 4) return true;
+        const glm::vec3 p = tile.GetLocalPosition();
         const glm::vec3& c0 = CornerPositions[0];
         const glm::vec3& c3 = CornerPositions[3];
         if (p.x < c0.x || p.x > c3.x || p.z < c0.z || p.z > c3.z) return true;
