@@ -395,9 +395,9 @@ void NavTileMesh::SplitShape(const WorldFootprintShape& shape, float trim, float
             out.push_back(piece);
             return;
         }
-        // A cylinder wider than a tile can't be split into cylinders: strips of boxes cover it,
-        // each as wide as the circle is within its rows.
-        const int strips = static_cast<int>(std::ceil(2.0f * r / (0.5f * maxSpan)));
+        // A cylinder wider than a tile can't be split into cylinders: strips of boxes two cells
+        // high cover it, each as wide as the circle is within its rows.
+        const int strips = static_cast<int>(std::ceil(r / cellSize));
         const float stripHeight = 2.0f * r / static_cast<float>(strips);
         for (int k = 0; k < strips; ++k) {
             const float z0 = -r + stripHeight * static_cast<float>(k), z1 = z0 + stripHeight;
