@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace kuvo {
 namespace {
@@ -18,24 +19,35 @@ std::vector<T> Shuffled(const std::vector<T>& list) {
     return out;
 }
 
-// The quarter's cells, shuffled, free only.
-std::vector<MapCell*> FreeQuarterCells(const MapGrid& grid, int quarter) {
+// The quarter's cells, shuffled, free only; the first `wanted` of them, as callers take no more.
+// The whole quarter is shuffled still, so the random sequence is what it always was.
+std::vector<MapCell*> FreeQuarterCells(const MapGrid& grid, int quarter, size_t wanted) {
     std::vector<MapCell*> out;
     const std::vector<MapCell*>* cells = grid.FindArea(quarter);
     if (cells == nullptr) return out;
-    for (MapCell* cell : Shuffled(*cells))
+    for (MapCell* cell : Shuffled(*cells)) {
+        if (out.size() >= wanted) break;
         if (grid.CheckEmptyTile(cell)) out.push_back(cell);
+    }
     return out;
 }
 
-// The grid's squares of the bucket, shuffled, free and away from the player only.
-std::vector<std::vector<MapCell*>> FreeFarSquares(const MapController& map, int quarter, int bucket) {
+// The grid's squares of the bucket, shuffled, free and away from the player only; the first
+// `wanted`. They are all judged before any is taken, as squares may overlap.
+std::vector<std::vector<MapCell*>> FreeFarSquares(const MapController& map, int quarter, int bucket, size_t wanted) {
     std::vector<std::vector<MapCell*>> out;
     const MapGrid& grid = *map.GetGrid();
     const auto* squares = grid.GetAreaSquareTiles(quarter, bucket);
     if (squares == nullptr) return out;
-    for (auto& square : Shuffled(*squares))
-        if (grid.CheckGridTilesEmpty(square) && map.IsValidBossPosition(square)) out.push_back(std::move(square));
+    // Shuffling the places gives the permutation shuffling the squares would, without copying them.
+    std::vector<uint32_t> order(squares->size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), engine::Random::Generator());
+    for (uint32_t index : order) {
+        if (out.size() >= wanted) break;
+        const std::vector<MapCell*>& square = (*squares)[index];
+        if (grid.CheckGridTilesEmpty(square) && map.IsValidBossPosition(square)) out.push_back(square);
+    }
     return out;
 }
 
@@ -65,9 +77,12 @@ void GameMapObstacle::SpawnObstacle(MapController& map) {
     const LayerSetting* setting = map.mapAssetSetting->GetObstacleSetting(obstacleData.obstacleTile);
     if (setting == nullptr || map.GetGrid() == nullptr) return;
     const float size = setting->GetDefaultSize();
+    const size_t amount = static_cast<size_t>(std::max(Amount, 0));
     if (size <= 1.0f) {
-        const std::vector<MapCell*> candidates = FreeQuarterCells(*map.GetGrid(), MapIndex);
-        const size_t count = std::min(candidates.size(), static_cast<size_t>(std::max(Amount, 0)));
+        // The obstacles, then the decor next to them in the list.
+        const size_t decor = static_cast<size_t>(std::max(GetAmountDecorLayer(map.GetCurrentMap()->Width), 0));
+        const std::vector<MapCell*> candidates = FreeQuarterCells(*map.GetGrid(), MapIndex, amount + decor);
+        const size_t count = std::min(candidates.size(), amount);
         for (size_t i = 0; i < count; ++i) {
             if (Tile* tile = candidates[i]->GetValue()) tile->SetLayerObstacle(setting, 1.0f);
             ++PlacedObstacles;
@@ -75,8 +90,8 @@ void GameMapObstacle::SpawnObstacle(MapController& map) {
         SpawnDecorLayerTiles(map, count, candidates);
         return;
     }
-    const auto squares = FreeFarSquares(map, MapIndex, MapTileSize(size));
-    const size_t count = std::min(squares.size(), static_cast<size_t>(std::max(Amount, 0)));
+    const auto squares = FreeFarSquares(map, MapIndex, MapTileSize(size), amount);
+    const size_t count = std::min(squares.size(), amount);
     for (size_t i = 0; i < count; ++i) {
         const auto& square = squares[i];
         if (Tile* first = square.front()->GetValue())
@@ -115,7 +130,7 @@ void GameMapCreature::Spawn(MapController& map, const ISetting* stats) {
     const size_t wanted = static_cast<size_t>(std::max(Amount, 0));
     const float root = stats->Size > 1.0f ? std::nearbyint(std::sqrt(stats->Size)) : 1.0f;   // halves to even
     if (root > 1.0f) {
-        const auto squares = FreeFarSquares(map, MapIndex, MapTileSize(root));
+        const auto squares = FreeFarSquares(map, MapIndex, MapTileSize(root), wanted);
         for (size_t i = 0; i < squares.size() && i < wanted; ++i) {
             const auto& square = squares[i];
             const glm::vec3 centre = map.GetGrid()->GetCenterOfSquare(square);
@@ -126,7 +141,7 @@ void GameMapCreature::Spawn(MapController& map, const ISetting* stats) {
         }
         return;
     }
-    const std::vector<MapCell*> candidates = FreeQuarterCells(*map.GetGrid(), MapIndex);
+    const std::vector<MapCell*> candidates = FreeQuarterCells(*map.GetGrid(), MapIndex, wanted);
     for (size_t i = 0; i < candidates.size() && i < wanted; ++i) {
         Place(*candidates[i], *stats, nullptr);
         ++Placed;
