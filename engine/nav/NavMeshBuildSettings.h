@@ -12,7 +12,7 @@ struct NavMeshBuildSettings {
     float VoxelSize = 0.25f;         // metres per cell; smaller is finer and slower, (0.05, 1]
     // Metres on a side of the square tiles the mesh is rebuilt by; a change of obstacles rebuilds
     // the tiles they touch. Kept between 16 and 255 cells.
-    float TileSize = 8.0f;
+    float TileSize = 6.0f;
 
     bool operator==(const NavMeshBuildSettings&) const = default;
 };

@@ -71,7 +71,7 @@ private:
     uint32_t obstacleLayers = 0;
     float agentRadius = 0.5f;
     float voxelSize = 0.25f;
-    float tileSize = 8.0f;
+    float tileSize = 6.0f;
     uint64_t owner = 0;            // the key this surface builds under, while it may own the mesh
     uint64_t OwnerKey() const;
 };

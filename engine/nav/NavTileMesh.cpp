@@ -22,7 +22,7 @@ constexpr float CELL_HEIGHT = 0.1f;
 constexpr float AGENT_HEIGHT = 2.0f;
 constexpr float AGENT_CLIMB = 0.4f;
 constexpr float MAX_SIMPLIFICATION_ERROR = 1.3f;
-constexpr float DEFAULT_TILE_SIZE = 8.0f;
+constexpr float DEFAULT_TILE_SIZE = 6.0f;
 constexpr int MIN_TILE_CELLS = 16;
 constexpr int MAX_TILE_CELLS = 255;             // a layer's sides are bytes
 // The tile cache takes at most 64 obstacle requests, and rebuilds at most 64 distinct tiles, per
