@@ -19,7 +19,8 @@ namespace {
 constexpr int MAX_PATH_POLYS = 512;
 constexpr int MAX_CORNERS = 256;
 constexpr int QUERY_NODES = 4096;
-const float LOCATE_EXTENTS[3] = {3.0f, 3.0f, 3.0f};   // how far off the mesh a path end may lie
+// A first look for the nearest polygon covers this much around the point (see LocateNearest).
+constexpr float NEAR_REACH = 0.5f;
 constexpr int MAX_OBSTACLE_ROOM = 65535;
 
 struct MeshState {
@@ -138,6 +139,25 @@ bool NavMesh::Update(const NavMeshBuildSettings& settings, uint32_t obstacleLaye
     return rebuilt;
 }
 
+// The mesh is flat ground, so a polygon outside a box of NEAR_REACH around the point is farther
+// than NEAR_REACH from it. When the small box finds one at least that near, it is the answer the
+// whole reach would give, found among a few polygons of one or two tiles instead of many.
+uint64_t NavMesh::LocateNearest(const glm::vec3& point, const dtQueryFilter& filter, float nearest[3]) {
+    dtNavMeshQuery* query = GetQuery();
+    if (query == nullptr) return 0;
+    const float nearExtents[3] = {NEAR_REACH, LOCATE_REACH, NEAR_REACH};
+    dtPolyRef ref = 0;
+    query->findNearestPoly(&point.x, nearExtents, &filter, &ref, nearest);
+    if (ref != 0) {
+        const float dx = nearest[0] - point.x, dy = nearest[1] - point.y, dz = nearest[2] - point.z;
+        if (dx * dx + dy * dy + dz * dz <= NEAR_REACH * NEAR_REACH) return ref;
+    }
+    const float extents[3] = {LOCATE_REACH, LOCATE_REACH, LOCATE_REACH};
+    ref = 0;
+    query->findNearestPoly(&point.x, extents, &filter, &ref, nearest);
+    return ref;
+}
+
 std::optional<NavMeshHit> NavMesh::SamplePosition(const glm::vec3& point, float maxDistance, uint32_t areaMask) {
     dtNavMeshQuery* query = GetQuery();
     if (query == nullptr || !Finite(point) || !(maxDistance >= 0.0f) || !std::isfinite(maxDistance)) return std::nullopt;
@@ -158,10 +178,9 @@ NavMeshPathStatus NavMesh::CalculatePath(const glm::vec3& source, const glm::vec
     dtNavMeshQuery* query = GetQuery();
     if (query == nullptr || !Finite(source) || !Finite(target)) return NavMeshPathStatus::PathInvalid;
     const dtQueryFilter filter = MakeFilter(areaMask);
-    dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    query->findNearestPoly(&source.x, LOCATE_EXTENTS, &filter, &startRef, start);
-    query->findNearestPoly(&target.x, LOCATE_EXTENTS, &filter, &endRef, end);
+    const dtPolyRef startRef = static_cast<dtPolyRef>(LocateNearest(source, filter, start));
+    const dtPolyRef endRef = static_cast<dtPolyRef>(LocateNearest(target, filter, end));
     if (startRef == 0 || endRef == 0) return NavMeshPathStatus::PathInvalid;
 
     dtPolyRef path[MAX_PATH_POLYS];

@@ -13,6 +13,7 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+class dtQueryFilter;
 
 namespace engine {
 
@@ -55,6 +56,10 @@ public:
     static uint64_t GetVersion();
 
     // Internal to engine/nav.
+    // The polygon nearest `point` within LOCATE_REACH (how far off the mesh a path end may lie),
+    // and the nearest point on it; 0 when there is none.
+    static constexpr float LOCATE_REACH = 3.0f;
+    static uint64_t LocateNearest(const glm::vec3& point, const dtQueryFilter& filter, float nearest[3]);
     static dtNavMeshQuery* GetQuery();
     static const dtNavMesh* GetMesh();
 };

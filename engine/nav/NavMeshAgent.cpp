@@ -19,7 +19,6 @@ constexpr int MAX_PATH_POLYS = 512;
 constexpr int MAX_CORNERS = 8;         // only the next few corners steer the agent
 constexpr int MAX_VISITED = 16;
 constexpr float ARRIVE_EPSILON = 1e-3f;
-const float LOCATE_EXTENTS[3] = {3.0f, 3.0f, 3.0f};
 
 std::vector<NavMeshAgent*>& Agents() {
     static std::vector<NavMeshAgent*> agents;
@@ -93,7 +92,7 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::Warp(const glm::vec3& position) {
-    const auto hit = NavMesh::SamplePosition(position, LOCATE_EXTENTS[0], areaMask);
+    const auto hit = NavMesh::SamplePosition(position, NavMesh::LOCATE_REACH, areaMask);
     if (!hit) return false;
     const glm::vec3 at = hit->position + glm::vec3(0.0f, baseOffset, 0.0f);
     GetTransform().SetPosition(at);
@@ -109,11 +108,9 @@ bool NavMeshAgent::Locate(const glm::vec3& position) {
     currentPoly = 0;
     if (query == nullptr) return false;
     const dtQueryFilter filter = MakeFilter(areaMask);
-    dtPolyRef ref = 0;
     float nearest[3];
-    query->findNearestPoly(&position.x, LOCATE_EXTENTS, &filter, &ref, nearest);
-    currentPoly = ref;
-    return ref != 0;
+    currentPoly = NavMesh::LocateNearest(position, filter, nearest);
+    return currentPoly != 0;
 }
 
 void NavMeshAgent::ComputePath() {
@@ -126,9 +123,8 @@ void NavMeshAgent::ComputePath() {
     const glm::vec3 position = GetTransform().GetPosition();
     if (query == nullptr || !Locate(position)) return;
     const dtQueryFilter filter = MakeFilter(areaMask);
-    dtPolyRef endRef = 0;
     float end[3];
-    query->findNearestPoly(&destination.x, LOCATE_EXTENTS, &filter, &endRef, end);
+    const dtPolyRef endRef = static_cast<dtPolyRef>(NavMesh::LocateNearest(destination, filter, end));
     if (endRef == 0) return;
     float start[3];
     query->closestPointOnPoly(static_cast<dtPolyRef>(currentPoly), &position.x, start, nullptr);
