@@ -240,8 +240,13 @@ void PhysicsWorld::RebindCollidersUnder(const GameObject& root) {
 }
 
 void PhysicsWorld::BindCollider(Collider& collider) {
+    // The nearest object up the hierarchy whose rigidbody is in the world. The few bodies in the
+    // world are matched against each parent, instead of searching the components of every parent
+    // of every collider (thousands, on a map).
     Rigidbody* rb = nullptr;
-    for (const Transform* t = &collider.GetTransform(); t != nullptr; t = t->GetParent()) {
+    for (const Transform* t = &collider.GetTransform(); t != nullptr && !rigidbodies.empty(); t = t->GetParent()) {
+        const bool here = std::any_of(rigidbodies.begin(), rigidbodies.end(), [t](const Rigidbody* r) { return &r->GetTransform() == t; });
+        if (!here) continue;
         Rigidbody* candidate = t->GetGameObject().GetComponent<Rigidbody>();
         if (candidate != nullptr && candidate->body != nullptr) { rb = candidate; break; }
     }
