@@ -19,7 +19,7 @@ namespace {
 constexpr int MAX_PATH_POLYS = 512;
 constexpr int MAX_CORNERS = 256;
 constexpr int QUERY_NODES = 4096;
-// A first look for the nearest polygon covers this much around the point (see LocateNearest).
+// A first look for the nearest polygon covers this much around the point (see FindNearestPolygon).
 constexpr float NEAR_REACH = 0.5f;
 constexpr int MAX_OBSTACLE_ROOM = 65535;
 
@@ -142,7 +142,7 @@ bool NavMesh::Update(const NavMeshBuildSettings& settings, uint32_t obstacleLaye
 // The mesh is flat ground, so a polygon outside a box of NEAR_REACH around the point is farther
 // than NEAR_REACH from it. When the small box finds one at least that near, it is the answer the
 // whole reach would give, found among a few polygons of one or two tiles instead of many.
-uint64_t NavMesh::LocateNearest(const glm::vec3& point, const dtQueryFilter& filter, float nearest[3]) {
+uint64_t NavMesh::FindNearestPolygon(const glm::vec3& point, const dtQueryFilter& filter, float nearest[3]) {
     dtNavMeshQuery* query = GetQuery();
     if (query == nullptr) return 0;
     const float nearExtents[3] = {NEAR_REACH, LOCATE_REACH, NEAR_REACH};
@@ -179,8 +179,8 @@ NavMeshPathStatus NavMesh::CalculatePath(const glm::vec3& source, const glm::vec
     if (query == nullptr || !Finite(source) || !Finite(target)) return NavMeshPathStatus::PathInvalid;
     const dtQueryFilter filter = MakeFilter(areaMask);
     float start[3], end[3];
-    const dtPolyRef startRef = static_cast<dtPolyRef>(LocateNearest(source, filter, start));
-    const dtPolyRef endRef = static_cast<dtPolyRef>(LocateNearest(target, filter, end));
+    const dtPolyRef startRef = static_cast<dtPolyRef>(FindNearestPolygon(source, filter, start));
+    const dtPolyRef endRef = static_cast<dtPolyRef>(FindNearestPolygon(target, filter, end));
     if (startRef == 0 || endRef == 0) return NavMeshPathStatus::PathInvalid;
 
     dtPolyRef path[MAX_PATH_POLYS];

@@ -59,7 +59,7 @@ public:
     // The polygon nearest `point` within LOCATE_REACH (how far off the mesh a path end may lie),
     // and the nearest point on it; 0 when there is none.
     static constexpr float LOCATE_REACH = 3.0f;
-    static uint64_t LocateNearest(const glm::vec3& point, const dtQueryFilter& filter, float nearest[3]);
+    static uint64_t FindNearestPolygon(const glm::vec3& point, const dtQueryFilter& filter, float nearest[3]);
     static dtNavMeshQuery* GetQuery();
     static const dtNavMesh* GetMesh();
 };

@@ -109,7 +109,7 @@ bool NavMeshAgent::Locate(const glm::vec3& position) {
     if (query == nullptr) return false;
     const dtQueryFilter filter = MakeFilter(areaMask);
     float nearest[3];
-    currentPoly = NavMesh::LocateNearest(position, filter, nearest);
+    currentPoly = NavMesh::FindNearestPolygon(position, filter, nearest);
     return currentPoly != 0;
 }
 
@@ -124,7 +124,7 @@ void NavMeshAgent::ComputePath() {
     if (query == nullptr || !Locate(position)) return;
     const dtQueryFilter filter = MakeFilter(areaMask);
     float end[3];
-    const dtPolyRef endRef = static_cast<dtPolyRef>(NavMesh::LocateNearest(destination, filter, end));
+    const dtPolyRef endRef = static_cast<dtPolyRef>(NavMesh::FindNearestPolygon(destination, filter, end));
     if (endRef == 0) return;
     float start[3];
     query->closestPointOnPoly(static_cast<dtPolyRef>(currentPoly), &position.x, start, nullptr);

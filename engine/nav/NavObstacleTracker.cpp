@@ -50,7 +50,8 @@ void NavObstacleTracker::Keep(const Entry& entry, uint32_t poseStamp, uint32_t s
         const NavTileMesh::RefRange& range = current.ranges[i];
         next.shapes.push_back(current.shapes[i]);
         next.ranges.push_back({static_cast<uint32_t>(next.refs.size()), range.Count});
-        next.refs.insert(next.refs.end(), current.refs.begin() + range.First, current.refs.begin() + range.First + range.Count);
+        next.refs.insert(next.refs.end(), current.refs.begin() + range.First,
+                         current.refs.begin() + range.First + range.Count);
     }
     after.push_back(kept);
 }
@@ -58,7 +59,8 @@ void NavObstacleTracker::Keep(const Entry& entry, uint32_t poseStamp, uint32_t s
 void NavObstacleTracker::Drop(const Entry& entry) {
     for (uint32_t i = entry.firstShape; i < entry.firstShape + entry.shapeCount; ++i) {
         const NavTileMesh::RefRange& range = current.ranges[i];
-        removed.insert(removed.end(), current.refs.begin() + range.First, current.refs.begin() + range.First + range.Count);
+        removed.insert(removed.end(), current.refs.begin() + range.First,
+                       current.refs.begin() + range.First + range.Count);
     }
 }
 
@@ -86,7 +88,8 @@ void NavObstacleTracker::MergeList(const std::vector<Entry>& before, const Sourc
             continue;
         }
         if (known != nullptr) Drop(*known);
-        Entry entry{order, poseStamp, shapeStamp, static_cast<uint32_t>(next.shapes.size()), static_cast<uint32_t>(scratch.size())};
+        Entry entry{order, poseStamp, shapeStamp, static_cast<uint32_t>(next.shapes.size()),
+                    static_cast<uint32_t>(scratch.size())};
         for (const WorldFootprintShape& shape : scratch) {
             addedAt.push_back(static_cast<uint32_t>(next.shapes.size()));
             added.push_back(shape);
@@ -107,11 +110,13 @@ void NavObstacleTracker::Scan(uint32_t obstacleLayers) {
     static const std::vector<Collider*> noColliders;
     // Colliders in the physics world are exactly the enabled ones on active objects.
     const PhysicsWorld* world = PhysicsWorld::Find();
-    MergeList<Collider>(current.colliders, world != nullptr ? world->GetColliders() : noColliders,
-                        [&](const Collider& c) { return !c.IsTrigger() && layers.Contains(c.GetGameObject().GetLayer()); },
-                        next.colliders);
-    MergeList<NavMeshObstacle>(current.obstacles, NavMeshObstacle::GetActiveObstacles(),
-                               [](const NavMeshObstacle&) { return true; }, next.obstacles);
+    MergeList<Collider>(
+        current.colliders, world != nullptr ? world->GetColliders() : noColliders,
+        [&](const Collider& c) { return !c.IsTrigger() && layers.Contains(c.GetGameObject().GetLayer()); },
+        next.colliders);
+    MergeList<NavMeshObstacle>(
+        current.obstacles, NavMeshObstacle::GetActiveObstacles(), [](const NavMeshObstacle&) { return true; },
+        next.obstacles);
     scanned = true;
 }
 

@@ -23,16 +23,16 @@ public:
 
 private:
     struct Entry {
-        uint64_t order = 0;           // registration order of the collider or obstacle
-        uint32_t poseStamp = 0;       // its transform's change count when read
-        uint32_t shapeStamp = 0;      // its shape version when read
-        uint32_t firstShape = 0;      // into shapes
+        uint64_t order = 0;       // registration order of the collider or obstacle
+        uint32_t poseStamp = 0;   // its transform's change count when read
+        uint32_t shapeStamp = 0;  // its shape version when read
+        uint32_t firstShape = 0;  // into shapes
         uint32_t shapeCount = 0;
     };
     struct Snapshot {
         std::vector<Entry> colliders, obstacles;
         std::vector<WorldFootprintShape> shapes;
-        std::vector<NavTileMesh::RefRange> ranges;   // one per shape, into refs
+        std::vector<NavTileMesh::RefRange> ranges;  // one per shape, into refs
         std::vector<NavObstacleRef> refs;
         void Clear();
     };
@@ -45,9 +45,9 @@ private:
 
     Snapshot current, next;
     bool scanned = false;
-    std::vector<NavObstacleRef> removed;              // of the obstacles that went or changed
-    std::vector<WorldFootprintShape> added;           // footprints that came or changed
-    std::vector<uint32_t> addedAt;                    // their places in next.shapes
+    std::vector<NavObstacleRef> removed;     // of the obstacles that went or changed
+    std::vector<WorldFootprintShape> added;  // footprints that came or changed
+    std::vector<uint32_t> addedAt;           // their places in next.shapes
     std::vector<WorldFootprintShape> scratch;
 };
 

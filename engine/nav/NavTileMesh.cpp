@@ -24,7 +24,7 @@ constexpr float AGENT_CLIMB = 0.4f;
 constexpr float MAX_SIMPLIFICATION_ERROR = 1.3f;
 constexpr float DEFAULT_TILE_SIZE = 6.0f;
 constexpr int MIN_TILE_CELLS = 16;
-constexpr int MAX_TILE_CELLS = 255;             // a layer's sides are bytes
+constexpr int MAX_TILE_CELLS = 255;  // a layer's sides are bytes
 // The tile cache takes at most 64 obstacle requests, and rebuilds at most 64 distinct tiles, per
 // batch; the tiles past the second limit would keep their old mesh without a word.
 constexpr int MAX_BATCH_REQUESTS = 64;
@@ -33,8 +33,8 @@ constexpr int MAX_UPDATE_CALLS = 4 * (MAX_BATCH_REQUESTS + static_cast<int>(MAX_
 // Polygon references have 32 bits; the salt keeps 10 and tiles and polygons share the rest.
 constexpr int TILE_AND_POLY_BITS = 22;
 constexpr int MAX_TILE_BITS = 12;
-constexpr int MAX_OBSTACLES = 65535;            // obstacle references keep 16 bits for the index
-constexpr float OBSTACLE_BAND = 1.0f;           // metres above and below the ground an obstacle spans
+constexpr int MAX_OBSTACLES = 65535;   // obstacle references keep 16 bits for the index
+constexpr float OBSTACLE_BAND = 1.0f;  // metres above and below the ground an obstacle spans
 // A piece narrower than this share of a tile touches at most two tiles a side, four in all
 // (the tile cache applies an obstacle to its first eight tiles only).
 constexpr float MAX_PIECE_SHARE = 0.9f;
@@ -61,8 +61,8 @@ public:
     bool deferring = true;
 
     int maxCompressedSize(const int bufferSize) override { return bufferSize; }
-    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
-                      const int maxSize, int* compressedSize) override {
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed, const int maxSize,
+                      int* compressedSize) override {
         if (bufferSize > maxSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
         std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
         *compressedSize = bufferSize;
@@ -110,7 +110,7 @@ public:
         if (p != nullptr) overflow.push_back(p);
         return p;
     }
-    void free(void* /*ptr*/) override {}   // taken back all at once by reset
+    void free(void* /*ptr*/) override {}  // taken back all at once by reset
 
 private:
     unsigned char* block = nullptr;
@@ -141,9 +141,9 @@ struct NavTileMesh::Parts {
 struct NavTileMesh::Piece {
     enum class Kind { Cylinder, Box, TurnedBox } kind = Kind::Box;
     glm::vec2 center{0.0f};
-    glm::vec2 half{0.0f};        // boxes
-    float angle = 0.0f;          // turned boxes, radians counter-clockwise in (x, z)
-    float radius = 0.0f;         // cylinders
+    glm::vec2 half{0.0f};  // boxes
+    float angle = 0.0f;    // turned boxes, radians counter-clockwise in (x, z)
+    float radius = 0.0f;   // cylinders
 };
 
 NavTileMesh::NavTileMesh() : parts(std::make_unique<Parts>()) {}
@@ -172,13 +172,16 @@ bool NavTileMesh::Create(const NavMeshBuildSettings& settings, int obstacleCapac
         return false;
     }
     origin = lo;
-    const glm::ivec2 grid(static_cast<int>((hi.x - lo.x) / cellSize + 0.5f), static_cast<int>((hi.y - lo.y) / cellSize + 0.5f));
+    const glm::ivec2 grid(static_cast<int>((hi.x - lo.x) / cellSize + 0.5f),
+                          static_cast<int>((hi.y - lo.y) / cellSize + 0.5f));
     // A cell is ground when the walkable rectangle covers any of it, as rasterising it would.
     walkMin = glm::clamp(glm::ivec2(glm::floor((walkLo - lo) / cellSize)), glm::ivec2(0), grid);
     walkMax = glm::clamp(glm::ivec2(glm::ceil((walkHi - lo) / cellSize)), glm::ivec2(0), grid);
 
-    const float tileSize = std::isfinite(settings.TileSize) && settings.TileSize > 0.0f ? settings.TileSize : DEFAULT_TILE_SIZE;
-    tileCells = static_cast<int>(std::clamp(std::round(tileSize / cellSize), float(MIN_TILE_CELLS), float(MAX_TILE_CELLS)));
+    const float tileSize =
+        std::isfinite(settings.TileSize) && settings.TileSize > 0.0f ? settings.TileSize : DEFAULT_TILE_SIZE;
+    tileCells =
+        static_cast<int>(std::clamp(std::round(tileSize / cellSize), float(MIN_TILE_CELLS), float(MAX_TILE_CELLS)));
     tilesX = (grid.x + tileCells - 1) / tileCells;
     tilesZ = (grid.y + tileCells - 1) / tileCells;
     const int tileBits = CeilLog2(static_cast<unsigned int>(tilesX * tilesZ));
@@ -236,17 +239,19 @@ bool NavTileMesh::AddLayers() {
         for (int i = 0; i < side; ++i) {
             walks[static_cast<size_t>(i)] = i >= walkFrom && i < walkTo;
             unsigned char bits = 0;
-            if (i - 1 >= walkFrom && i - 1 < walkTo) bits |= static_cast<unsigned char>(1u << (i > 0 ? dirBefore : dirBefore + 4));
-            if (i + 1 >= walkFrom && i + 1 < walkTo) bits |= static_cast<unsigned char>(1u << (i + 1 < side ? dirAfter : dirAfter + 4));
+            if (i - 1 >= walkFrom && i - 1 < walkTo)
+                bits |= static_cast<unsigned char>(1u << (i > 0 ? dirBefore : dirBefore + 4));
+            if (i + 1 >= walkFrom && i + 1 < walkTo)
+                bits |= static_cast<unsigned char>(1u << (i + 1 < side ? dirAfter : dirAfter + 4));
             links[static_cast<size_t>(i)] = bits;
         }
     };
     for (int tz = 0; tz < tilesZ; ++tz) {
         for (int tx = 0; tx < tilesX; ++tx) {
             const glm::ivec2 first(tx * side, tz * side);
-            const glm::ivec2 walkFrom = walkMin - first, walkTo = walkMax - first;   // in the tile's cells
+            const glm::ivec2 walkFrom = walkMin - first, walkTo = walkMax - first;  // in the tile's cells
             const glm::ivec2 lo = glm::max(walkFrom, glm::ivec2(0)), hi = glm::min(walkTo, glm::ivec2(side));
-            if (hi.x <= lo.x || hi.y <= lo.y) continue;   // no ground in this tile
+            if (hi.x <= lo.x || hi.y <= lo.y) continue;  // no ground in this tile
             axis(walkFrom.x, walkTo.x, 0, 2, columnWalks, columnLinks);
             axis(walkFrom.y, walkTo.y, 3, 1, rowWalks, rowLinks);
             for (int z = 0; z < side; ++z) {
@@ -256,7 +261,9 @@ bool NavTileMesh::AddLayers() {
                 for (int x = 0; x < side; ++x) {
                     const bool walkable = rowWalkable && columnWalks[static_cast<size_t>(x)] != 0;
                     areaRow[x] = walkable ? DT_TILECACHE_WALKABLE_AREA : DT_TILECACHE_NULL_AREA;
-                    conRow[x] = walkable ? static_cast<unsigned char>(columnLinks[static_cast<size_t>(x)] | rowLinks[static_cast<size_t>(z)]) : 0;
+                    conRow[x] = walkable ? static_cast<unsigned char>(columnLinks[static_cast<size_t>(x)] |
+                                                                      rowLinks[static_cast<size_t>(z)])
+                                         : 0;
                 }
             }
             dtTileCacheLayerHeader header{};
@@ -281,7 +288,8 @@ bool NavTileMesh::AddLayers() {
             header.maxy = static_cast<unsigned char>(hi.y - 1);
             unsigned char* data = nullptr;
             int dataSize = 0;
-            if (dtStatusFailed(dtBuildTileCacheLayer(&parts->layers, &header, heights.data(), areas.data(), cons.data(), &data, &dataSize))) {
+            if (dtStatusFailed(dtBuildTileCacheLayer(&parts->layers, &header, heights.data(), areas.data(), cons.data(),
+                                                     &data, &dataSize))) {
                 Debug::LogError("NavMesh::Build: a ground layer could not be stored");
                 return false;
             }
@@ -299,7 +307,8 @@ glm::vec2 NavTileMesh::ReachOf(const Piece& piece) {
     // The bounds the tile cache gives the obstacle, a hair wider so no tile is missed here.
     glm::vec2 reach = piece.half;
     if (piece.kind == Piece::Kind::Cylinder) reach = glm::vec2(piece.radius);
-    if (piece.kind == Piece::Kind::TurnedBox) reach = glm::vec2(TURNED_BOX_REACH * std::max(piece.half.x, piece.half.y));
+    if (piece.kind == Piece::Kind::TurnedBox)
+        reach = glm::vec2(TURNED_BOX_REACH * std::max(piece.half.x, piece.half.y));
     return reach + 1e-3f;
 }
 
@@ -334,7 +343,8 @@ bool NavTileMesh::AddShapes(std::span<const WorldFootprintShape> shapes, std::ve
         for (const Piece& piece : pieces) pending.push_back({piece, static_cast<uint32_t>(i), TileSpanKey(piece)});
     }
     // Obstacles over the same tiles go in one batch, so each batch rebuilds as few tiles as can be.
-    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.tiles < b.tiles; });
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const Pending& a, const Pending& b) { return a.tiles < b.tiles; });
     std::vector<std::pair<uint32_t, NavObstacleRef>> added;
     added.reserve(pending.size());
     bool fitted = true;
@@ -359,7 +369,8 @@ bool NavTileMesh::AddShapes(std::span<const WorldFootprintShape> shapes, std::ve
 
 // The tile cache marks every cell an obstacle touches; the whole-mesh build marked the cells
 // whose centre it covers. Trimming half a cell off each side marks the same cells again.
-void NavTileMesh::SplitShape(const WorldFootprintShape& shape, float trim, float maxSpan, std::vector<Piece>& out) const {
+void NavTileMesh::SplitShape(const WorldFootprintShape& shape, float trim, float maxSpan,
+                             std::vector<Piece>& out) const {
     if (!std::isfinite(shape.center.x) || !std::isfinite(shape.center.y)) return;
     auto addBoxes = [&](glm::vec2 center, glm::vec2 half, float angle, bool turned) {
         // Turned boxes are reached through a wider square: split them finer.
@@ -368,7 +379,7 @@ void NavTileMesh::SplitShape(const WorldFootprintShape& shape, float trim, float
         const int nz = std::max(1, static_cast<int>(std::ceil(2.0f * half.y / span)));
         const glm::vec2 pieceHalf(half.x / static_cast<float>(nx), half.y / static_cast<float>(nz));
         const glm::vec2 trimmed = pieceHalf - trim;
-        if (!(trimmed.x > 0.0f) || !(trimmed.y > 0.0f)) return;   // covers no cell's centre
+        if (!(trimmed.x > 0.0f) || !(trimmed.y > 0.0f)) return;  // covers no cell's centre
         const float c = std::cos(angle), s = std::sin(angle);
         for (int iz = 0; iz < nz; ++iz) {
             for (int ix = 0; ix < nx; ++ix) {
@@ -403,7 +414,8 @@ void NavTileMesh::SplitShape(const WorldFootprintShape& shape, float trim, float
             const float z0 = -r + stripHeight * static_cast<float>(k), z1 = z0 + stripHeight;
             const float nearest = z0 <= 0.0f && z1 >= 0.0f ? 0.0f : std::min(std::abs(z0), std::abs(z1));
             const float halfWidth = std::sqrt(std::max(r * r - nearest * nearest, 0.0f));
-            addBoxes(shape.center + glm::vec2(0.0f, (z0 + z1) * 0.5f), glm::vec2(halfWidth, stripHeight * 0.5f), 0.0f, false);
+            addBoxes(shape.center + glm::vec2(0.0f, (z0 + z1) * 0.5f), glm::vec2(halfWidth, stripHeight * 0.5f), 0.0f,
+                     false);
         }
         return;
     }
@@ -427,7 +439,7 @@ bool NavTileMesh::AddPiece(const Piece& piece, NavObstacleRef& ref) {
     unsigned int touched[2 * DT_MAX_TOUCHED_TILES];
     int touchedCount = 0;
     cache->queryTiles(bmin, bmax, touched, &touchedCount, 2 * DT_MAX_TOUCHED_TILES);
-    if (touchedCount == 0) return true;   // off the ground
+    if (touchedCount == 0) return true;  // off the ground
     MakeRoomFor(touched, touchedCount);
 
     auto add = [&] {
@@ -437,8 +449,10 @@ bool NavTileMesh::AddPiece(const Piece& piece, NavObstacleRef& ref) {
                 return cache->addObstacle(pos, piece.radius, 2.0f * OBSTACLE_BAND, &ref);
             }
             case Piece::Kind::Box: {
-                const float lo[3] = {piece.center.x - piece.half.x, groundY - OBSTACLE_BAND, piece.center.y - piece.half.y};
-                const float hi[3] = {piece.center.x + piece.half.x, groundY + OBSTACLE_BAND, piece.center.y + piece.half.y};
+                const float lo[3] = {piece.center.x - piece.half.x, groundY - OBSTACLE_BAND,
+                                     piece.center.y - piece.half.y};
+                const float hi[3] = {piece.center.x + piece.half.x, groundY + OBSTACLE_BAND,
+                                     piece.center.y + piece.half.y};
                 return cache->addBoxObstacle(lo, hi, &ref);
             }
             case Piece::Kind::TurnedBox: {
@@ -492,7 +506,8 @@ void NavTileMesh::MakeRoomFor(const unsigned int* tiles, int count) {
 
 void NavTileMesh::NoteTiles(const unsigned int* tiles, int count) {
     for (int i = 0; i < count; ++i)
-        if (std::find(pendingTiles.begin(), pendingTiles.end(), tiles[i]) == pendingTiles.end()) pendingTiles.push_back(tiles[i]);
+        if (std::find(pendingTiles.begin(), pendingTiles.end(), tiles[i]) == pendingTiles.end())
+            pendingTiles.push_back(tiles[i]);
 }
 
 void NavTileMesh::Flush() {

@@ -16,7 +16,7 @@ class dtTileCache;
 
 namespace engine {
 
-using NavObstacleRef = uint32_t;   // a tile-cache obstacle
+using NavObstacleRef = uint32_t;  // a tile-cache obstacle
 
 class NavTileMesh {
 public:
@@ -74,19 +74,19 @@ private:
     float cellSize = 0.25f;
     float groundY = 0.0f;
     float agentRadius = 0.0f;
-    glm::vec2 origin{0.0f};                    // world x, z of cell (0, 0)'s corner
-    int tileCells = 32;                        // cells on a side of a tile
+    glm::vec2 origin{0.0f};  // world x, z of cell (0, 0)'s corner
+    int tileCells = 32;      // cells on a side of a tile
     int tilesX = 0, tilesZ = 0;
-    glm::ivec2 walkMin{0}, walkMax{0};         // walkable cells: [walkMin, walkMax)
+    glm::ivec2 walkMin{0}, walkMax{0};  // walkable cells: [walkMin, walkMax)
 
-    struct Parts;                              // the compressor, allocator and mesh process
+    struct Parts;  // the compressor, allocator and mesh process
     std::unique_ptr<Parts> parts;
     dtTileCache* cache = nullptr;
     dtNavMesh* navMesh = nullptr;
     bool tilesBuilt = false;
-    int pendingRequests = 0;                   // obstacle requests since the last update
-    std::vector<unsigned int> pendingTiles;    // tiles those requests touch
-    bool failed = false;                       // a tile failed to build since the last report
+    int pendingRequests = 0;                 // obstacle requests since the last update
+    std::vector<unsigned int> pendingTiles;  // tiles those requests touch
+    bool failed = false;                     // a tile failed to build since the last report
 };
 
 }  // namespace engine

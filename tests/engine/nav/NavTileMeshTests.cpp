@@ -5,7 +5,6 @@
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,8 +25,10 @@ bool BuildRecastLayer(const NavMeshBuildSettings& s, int tileCells, int tx, int 
     const int border = 3;
     rcContext ctx(false);
     const float tileSize = static_cast<float>(tileCells) * cs;
-    const float bmin[3] = {s.Min.x + tx * tileSize - border * cs, s.GroundHeight - 1.0f, s.Min.y + tz * tileSize - border * cs};
-    const float bmax[3] = {bmin[0] + (tileCells + 2 * border) * cs, s.GroundHeight + 1.0f, bmin[2] + (tileCells + 2 * border) * cs};
+    const float bmin[3] = {s.Min.x + tx * tileSize - border * cs, s.GroundHeight - 1.0f,
+                           s.Min.y + tz * tileSize - border * cs};
+    const float bmax[3] = {bmin[0] + (tileCells + 2 * border) * cs, s.GroundHeight + 1.0f,
+                           bmin[2] + (tileCells + 2 * border) * cs};
     const int side = tileCells + 2 * border;
     std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> hf(rcAllocHeightfield(), rcFreeHeightField);
     if (!rcCreateHeightfield(&ctx, *hf, side, side, bmin, bmax, cs, ch)) return false;
@@ -37,15 +38,20 @@ bool BuildRecastLayer(const NavMeshBuildSettings& s, int tileCells, int tx, int 
     const int tris[6] = {0, 1, 2, 0, 2, 3};
     const unsigned char areas[2] = {RC_WALKABLE_AREA, RC_WALKABLE_AREA};
     if (!rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *hf, 4)) return false;
-    std::unique_ptr<rcCompactHeightfield, void (*)(rcCompactHeightfield*)> chf(rcAllocCompactHeightfield(), rcFreeCompactHeightfield);
+    std::unique_ptr<rcCompactHeightfield, void (*)(rcCompactHeightfield*)> chf(rcAllocCompactHeightfield(),
+                                                                               rcFreeCompactHeightfield);
     if (!rcBuildCompactHeightfield(&ctx, 20, 4, *hf, *chf)) return false;
-    std::unique_ptr<rcHeightfieldLayerSet, void (*)(rcHeightfieldLayerSet*)> set(rcAllocHeightfieldLayerSet(), rcFreeHeightfieldLayerSet);
+    std::unique_ptr<rcHeightfieldLayerSet, void (*)(rcHeightfieldLayerSet*)> set(rcAllocHeightfieldLayerSet(),
+                                                                                 rcFreeHeightfieldLayerSet);
     if (!rcBuildHeightfieldLayers(&ctx, *chf, border, 20, *set) || set->nlayers != 1) return false;
     const rcHeightfieldLayer& layer = set->layers[0];
     const size_t cells = static_cast<size_t>(layer.width * layer.height);
     out.areas.assign(layer.areas, layer.areas + cells);
     out.cons.assign(layer.cons, layer.cons + cells);
-    out.minx = layer.minx; out.maxx = layer.maxx; out.miny = layer.miny; out.maxy = layer.maxy;
+    out.minx = layer.minx;
+    out.maxx = layer.maxx;
+    out.miny = layer.miny;
+    out.maxy = layer.maxy;
     return true;
 }
 
@@ -54,10 +60,10 @@ bool BuildRecastLayer(const NavMeshBuildSettings& s, int tileCells, int tx, int 
 TEST(NavTileMesh, GroundLayersMatchRecastsLayerBuilder) {
     NavMeshBuildSettings settings;
     settings.Min = {-6.0f, -5.0f};
-    settings.Max = {7.3f, 5.1f};     // the last column and row of tiles are cut short
+    settings.Max = {7.3f, 5.1f};  // the last column and row of tiles are cut short
     settings.AgentRadius = 0.4f;
     settings.VoxelSize = 0.25f;
-    settings.TileSize = 4.0f;        // 16 cells
+    settings.TileSize = 4.0f;  // 16 cells
     NavTileMesh tiles;
     ASSERT_TRUE(tiles.Create(settings, 64));
     const dtTileCache& cache = *tiles.GetTileCache();

@@ -21,7 +21,7 @@ using testing_support::TestScene;
 namespace {
 
 constexpr int OBSTACLE_LAYER = 9;
-constexpr float TILE = 4.0f;   // 16 cells of 0.25 m
+constexpr float TILE = 4.0f;  // 16 cells of 0.25 m
 
 // A 40 by 40 m ground from -20 to 20 in 4 m tiles: borders at every multiple of 4.
 class TiledNavigationTest : public ::testing::Test {
@@ -115,30 +115,60 @@ TEST_F(TiledNavigationTest, PathsAndAgentsCrossManyTilesAndTheirCorners) {
 }
 
 TEST_F(TiledNavigationTest, ObstaclesOverBordersAndWiderThanTilesAreCutFromEveryTileTheyTouch) {
-    AddBox({4.0f, 0.5f, 4.0f}, {2.0f, 1.0f, 2.0f});             // on the corner of four tiles
-    AddBox({-8.0f, 0.5f, -12.0f}, {1.0f, 1.0f, 2.0f});          // over the border x = -8
-    AddBox({-2.0f, 0.5f, 14.0f}, {30.0f, 1.0f, 1.0f});          // eight tiles long
+    AddBox({4.0f, 0.5f, 4.0f}, {2.0f, 1.0f, 2.0f});     // on the corner of four tiles
+    AddBox({-8.0f, 0.5f, -12.0f}, {1.0f, 1.0f, 2.0f});  // over the border x = -8
+    AddBox({-2.0f, 0.5f, 14.0f}, {30.0f, 1.0f, 1.0f});  // eight tiles long
     GameObject& ball = scene.AddObject("Ball");
     ball.SetLayer(OBSTACLE_LAYER);
     ball.GetTransform().SetPosition({10.0f, 0.5f, -8.0f});
-    ball.AddComponent<SphereCollider>().SetRadius(3.0f);     // wider than a tile
-    AddBox({-10.0f, 0.5f, 4.0f}, {6.0f, 1.0f, 1.0f}, 45.0f);   // turned, over the border x = -8
+    ball.AddComponent<SphereCollider>().SetRadius(3.0f);      // wider than a tile
+    AddBox({-10.0f, 0.5f, 4.0f}, {6.0f, 1.0f, 1.0f}, 45.0f);  // turned, over the border x = -8
     ASSERT_TRUE(surface->BuildNavMesh());
 
     // Inside each, on both sides of the borders: not walkable. Just clear of the grown shape: walkable.
-    struct Case { float x, z; bool walkable; } cases[] = {
-        {3.8f, 3.8f, false}, {4.2f, 3.8f, false}, {3.8f, 4.2f, false}, {4.2f, 4.2f, false},
-        {5.2f, 4.0f, false}, {5.8f, 4.0f, true}, {2.0f, 4.0f, true}, {4.0f, 6.0f, true}, {4.0f, 2.0f, true},
-        {-8.2f, -12.0f, false}, {-7.8f, -12.0f, false}, {-9.2f, -12.0f, true}, {-6.8f, -12.0f, true},
-        {-16.0f, 14.0f, false}, {-2.0f, 14.0f, false}, {12.0f, 14.0f, false}, {13.8f, 14.0f, true},
-        {-2.0f, 15.2f, true}, {-2.0f, 12.8f, true},
-        {10.0f, -8.0f, false}, {12.9f, -8.0f, false}, {10.0f, -4.7f, false}, {13.8f, -8.0f, true},
-        {10.0f, -4.2f, true}, {7.8f, -10.2f, false}, {7.2f, -10.8f, true},
+    struct Case {
+        float x, z;
+        bool walkable;
+    } cases[] = {
+        {3.8f, 3.8f, false},
+        {4.2f, 3.8f, false},
+        {3.8f, 4.2f, false},
+        {4.2f, 4.2f, false},
+        {5.2f, 4.0f, false},
+        {5.8f, 4.0f, true},
+        {2.0f, 4.0f, true},
+        {4.0f, 6.0f, true},
+        {4.0f, 2.0f, true},
+        {-8.2f, -12.0f, false},
+        {-7.8f, -12.0f, false},
+        {-9.2f, -12.0f, true},
+        {-6.8f, -12.0f, true},
+        {-16.0f, 14.0f, false},
+        {-2.0f, 14.0f, false},
+        {12.0f, 14.0f, false},
+        {13.8f, 14.0f, true},
+        {-2.0f, 15.2f, true},
+        {-2.0f, 12.8f, true},
+        {10.0f, -8.0f, false},
+        {12.9f, -8.0f, false},
+        {10.0f, -4.7f, false},
+        {13.8f, -8.0f, true},
+        {10.0f, -4.2f, true},
+        {7.8f, -10.2f, false},
+        {7.2f, -10.8f, true},
         // The turned box runs from (-12.1, 6.1) to (-7.9, 1.9), 0.9 wide on each side once grown:
         // its middle and ends are cut alike on both sides, the other corners of its square are not.
-        {-10.0f, 4.0f, false}, {-8.5f, 2.5f, false}, {-11.5f, 5.5f, false},
-        {-9.58f, 4.42f, false}, {-10.42f, 3.58f, false}, {-9.15f, 4.85f, true}, {-10.85f, 3.15f, true},
-        {-7.9f, 6.1f, true}, {-12.1f, 1.9f, true}, {-9.0f, 5.0f, true}, {-11.0f, 3.0f, true},
+        {-10.0f, 4.0f, false},
+        {-8.5f, 2.5f, false},
+        {-11.5f, 5.5f, false},
+        {-9.58f, 4.42f, false},
+        {-10.42f, 3.58f, false},
+        {-9.15f, 4.85f, true},
+        {-10.85f, 3.15f, true},
+        {-7.9f, 6.1f, true},
+        {-12.1f, 1.9f, true},
+        {-9.0f, 5.0f, true},
+        {-11.0f, 3.0f, true},
     };
     for (const Case& c : cases) EXPECT_EQ(Walkable(c.x, c.z), c.walkable) << c.x << ", " << c.z;
 }
@@ -172,7 +202,8 @@ TEST_F(TiledNavigationTest, BreakingAnObstacleOnABorderRebuildsOnlyItsTilesAndRe
     // The rock (grown by the agent's radius: x -1.4..1.4, z 3.1..4.9) touched the tiles of
     // z 0..4 and 4..8 on both sides of x = 0; the wall stands in them still, the rest is as it was.
     const std::vector<uint32_t> after = TileRefs();
-    const int touched[] = {TileIndex(-1.0f, 3.5f), TileIndex(1.0f, 3.5f), TileIndex(-1.0f, 4.5f), TileIndex(1.0f, 4.5f)};
+    const int touched[] = {TileIndex(-1.0f, 3.5f), TileIndex(1.0f, 3.5f), TileIndex(-1.0f, 4.5f),
+                           TileIndex(1.0f, 4.5f)};
     for (int i = 0; i < 100; ++i) {
         const bool isTouched = std::find(std::begin(touched), std::end(touched), i) != std::end(touched);
         EXPECT_EQ(after[i] != before[i], isTouched) << "tile " << i;
