@@ -82,17 +82,25 @@ namespace {
 // left to the callers.
 bool BuildTiles(const NavMeshBuildSettings& settings, uint32_t obstacleLayers, uint64_t owner) {
     MeshState& s = State();
-    ClearState();
-    s.obstacles.Scan(obstacleLayers);
-    auto tiles = std::make_unique<NavTileMesh>();
-    if (!tiles->Create(settings, ObstacleRoom(s.obstacles.GetAddedCount()))) {
+    std::unique_ptr<NavTileMesh> tiles;
+    // Obstacles wider than a tile take several places: when the first guess falls short, once
+    // more with all the room there is.
+    for (int room = -1;;) {
         ClearState();
-        return false;
-    }
-    if (!s.obstacles.Apply(*tiles)) {
-        Debug::LogErrorFormat("NavMesh::Build: more obstacle pieces than the {} the tile cache can hold", MAX_OBSTACLE_ROOM);
-        ClearState();
-        return false;
+        s.obstacles.Scan(obstacleLayers);
+        if (room < 0) room = ObstacleRoom(s.obstacles.GetAddedCount());
+        tiles = std::make_unique<NavTileMesh>();
+        if (!tiles->Create(settings, room)) {
+            ClearState();
+            return false;
+        }
+        if (s.obstacles.Apply(*tiles)) break;
+        if (room >= MAX_OBSTACLE_ROOM) {
+            Debug::LogErrorFormat("NavMesh::Build: more obstacle pieces than the {} the tile cache can hold", MAX_OBSTACLE_ROOM);
+            ClearState();
+            return false;
+        }
+        room = MAX_OBSTACLE_ROOM;
     }
     // A tile that failed is logged and left out; the rest of the mesh still serves.
     const bool everyTile = tiles->BuildAllTiles();

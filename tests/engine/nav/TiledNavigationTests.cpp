@@ -236,3 +236,19 @@ TEST_F(TiledNavigationTest, ManyObstaclesAppearingAfterTheBuildAreAllCutOut) {
     EXPECT_EQ(cut, static_cast<int>(rocks.size()));
     EXPECT_TRUE(Walkable(-17.0f, -17.0f));
 }
+
+TEST_F(TiledNavigationTest, AHugeRoundObstacleTakesAllTheRoomItNeeds) {
+    // A circle of 24 m across over 4 m tiles is cut in hundreds of pieces, more than the room a
+    // build first keeps for one obstacle.
+    GameObject& ball = scene.AddObject("Ball");
+    ball.SetLayer(OBSTACLE_LAYER);
+    ball.GetTransform().SetPosition({0.0f, 0.5f, 0.0f});
+    ball.AddComponent<SphereCollider>().SetRadius(12.0f);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    struct Case {
+        float x, z;
+        bool walkable;
+    } cases[] = {{0.0f, 0.0f, false}, {11.0f, 0.0f, false}, {0.0f, -12.0f, false}, {8.5f, 8.5f, false},
+                 {13.5f, 0.0f, true}, {0.0f, 13.5f, true},   {9.8f, 9.8f, true},   {-18.0f, -18.0f, true}};
+    for (const Case& c : cases) EXPECT_EQ(Walkable(c.x, c.z), c.walkable) << c.x << ", " << c.z;
+}
