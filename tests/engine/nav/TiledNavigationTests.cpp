@@ -249,6 +249,6 @@ TEST_F(TiledNavigationTest, AHugeRoundObstacleTakesAllTheRoomItNeeds) {
         float x, z;
         bool walkable;
     } cases[] = {{0.0f, 0.0f, false}, {11.0f, 0.0f, false}, {0.0f, -12.0f, false}, {8.5f, 8.5f, false},
-                 {13.5f, 0.0f, true}, {0.0f, 13.5f, true},   {9.8f, 9.8f, true},   {-18.0f, -18.0f, true}};
+                 {13.5f, 0.0f, true}, {0.0f, 13.5f, true},  {9.8f, 9.8f, true},    {-18.0f, -18.0f, true}};
     for (const Case& c : cases) EXPECT_EQ(Walkable(c.x, c.z), c.walkable) << c.x << ", " << c.z;
 }
