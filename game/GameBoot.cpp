@@ -11,6 +11,8 @@
 #include "game/core/db/DBController.h"
 #include "game/core/save/RecordsDumpSection.h"
 #include "game/core/save/SaveLoadManager.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialRegistration.h"
 
 namespace kuvo {
 
@@ -20,6 +22,8 @@ void RegisterGameScenes() {
     if (!engine::Application::IsHeadless()) engine::InputSystem::Start();
     // What the play driver's state dump shows of the game.
     RecordsDumpSection::Register();
+    // The tutorial's templates, the intro story's scene and the tutorial's part of the dump.
+    RegisterTutorial();
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static const engine::Subscription timeScaleReset =
@@ -34,6 +38,7 @@ void RegisterGameScenes() {
         game.AddComponent<AnalyticManager>();
         game.AddComponent<GameStartup>();
         game.DontDestroyOnLoad();
+        TutorialManager::CreateIn(scene);
     });
 }
 

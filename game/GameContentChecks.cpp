@@ -4,6 +4,7 @@
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/core/settings/SettingsChecks.h"
 #include "game/level/LevelContentChecks.h"
+#include "game/tutorial/TutorialSetting.h"
 #include "game/ui/theme/ThemeContentCheck.h"
 
 #include <map>
@@ -61,6 +62,7 @@ void AddAllContentChecks(ContentValidator& validator) {
     AddLevelChecks(validator, HasRewardItem);
     AddInputActionsChecks(validator);
     AddThemeChecks(validator);
+    AddTutorialChecks(validator);
 }
 
 }  // namespace kuvo

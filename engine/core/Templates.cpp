@@ -13,9 +13,13 @@
 namespace engine {
 namespace {
 
+struct Entry {
+    Templates::Factory Build;
+    TemplateRoot Root = TemplateRoot::Plain;
+};
 // Shared so an instantiation holds its factory alive cheaply while the factory may register or
 // replace templates.
-using FactoryPtr = std::shared_ptr<const Templates::Factory>;
+using FactoryPtr = std::shared_ptr<const Entry>;
 
 // Hashed: a map build instantiates thousands of objects by name.
 struct NameHash {
@@ -31,8 +35,8 @@ Factories& Registry() {
 
 }  // namespace
 
-void Templates::Register(std::string name, Factory factory) {
-    Registry()[std::move(name)] = std::make_shared<const Factory>(std::move(factory));
+void Templates::Register(std::string name, Factory factory, TemplateRoot root) {
+    Registry()[std::move(name)] = std::make_shared<const Entry>(Entry{std::move(factory), root});
 }
 
 bool Templates::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
@@ -62,9 +66,10 @@ GameObject* Templates::Instantiate(std::string_view name, Transform* parent) {
     }
     const FactoryPtr factory = it->second;   // the factory may register or replace templates
     scene->BeginBatch();
-    GameObject& root = scene->CreateGameObject(std::string(name), parent);
+    GameObject& root = factory->Root == TemplateRoot::CanvasObject ? scene->CreateUIObject(std::string(name), parent)
+                                                                   : scene->CreateGameObject(std::string(name), parent);
     Handle<GameObject> handle(root);
-    if (*factory) (*factory)(root);
+    if (factory->Build) factory->Build(root);
     scene->EndBatch();
     return handle.Resolve();
 }

@@ -4,6 +4,7 @@
 #include "engine/core/SingletonBehaviour.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/ExpectLog.h"
 #include "tests/support/TestScene.h"
 
@@ -38,6 +39,21 @@ TEST(Templates, InstantiateBuildsTheWholeTreeBeforeAnyAwake) {
     EXPECT_EQ(crate->GetTransform().GetParent(), &holder.GetTransform());
     EXPECT_EQ(crate->GetComponent<SeesChildren>()->childrenAtAwake, 2);
     EXPECT_NE(crate->GetTransform().Find("Lid"), nullptr);
+    Templates::Unregister("Crate");
+}
+
+TEST(Templates, ACanvasTemplateHasACanvasObjectAsItsRoot) {
+    TestScene scene;
+    Templates::Register("Badge", [](GameObject&) {}, TemplateRoot::CanvasObject);
+    Templates::Register("Crate", [](GameObject&) {});
+    GameObject& holder = scene.GetScene().CreateUIObject("Holder");
+    GameObject* badge = Instantiate("Badge", &holder.GetTransform());
+    GameObject* crate = Instantiate("Crate", &holder.GetTransform());
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(crate, nullptr);
+    EXPECT_NE(dynamic_cast<RectTransform*>(&badge->GetTransform()), nullptr);
+    EXPECT_EQ(dynamic_cast<RectTransform*>(&crate->GetTransform()), nullptr);
+    Templates::Unregister("Badge");
     Templates::Unregister("Crate");
 }
 
