@@ -64,7 +64,7 @@ GameObject* Templates::Instantiate(std::string_view name, Transform* parent) {
         Debug::LogErrorFormat("Can't find a scene to instantiate template \"{}\" in", name);
         return nullptr;
     }
-    const FactoryPtr factory = it->second;   // the factory may register or replace templates
+    const FactoryPtr factory = it->second;  // the factory may register or replace templates
     scene->BeginBatch();
     GameObject& root = factory->Root == TemplateRoot::CanvasObject ? scene->CreateUIObject(std::string(name), parent)
                                                                    : scene->CreateGameObject(std::string(name), parent);

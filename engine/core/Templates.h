@@ -25,7 +25,7 @@ public:
     static void Register(std::string name, Factory factory, TemplateRoot root = TemplateRoot::Plain);
     static bool Has(std::string_view name);
     static void Unregister(std::string_view name);
-    static std::vector<std::string> Names();   // sorted
+    static std::vector<std::string> Names();  // sorted
 
     // A new instance under `parent` (or at the root of the active scene). Null, with
     // "Can't find template ..." logged, for an unknown name or when no scene is active.

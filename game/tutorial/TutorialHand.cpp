@@ -63,6 +63,27 @@ void TutorialHand::Initialized(glm::vec3 position, Action cb) {
     GetGameObject().SetActive(true);
 }
 
+void TutorialHand::PointAt(const engine::RectTransform& target, Action cb) {
+    FitCutOut(target.GetWorldRect().Size());
+    Initialized(CentreOf(target), std::move(cb));
+}
+
+void TutorialHand::FitCutOut(glm::vec2 pixels) {
+    engine::GameObject* cut = unMaskUI.Resolve();
+    auto* rect = cut != nullptr ? dynamic_cast<engine::RectTransform*>(&cut->GetTransform()) : nullptr;
+    if (rect == nullptr) return;
+    // Canvas units per screen pixel, from the cut-out's own size on screen.
+    const glm::vec2 units = rect->GetSizeDelta();
+    const glm::vec2 shown = rect->GetWorldRect().Size();
+    if (shown.x <= 0.0f || shown.y <= 0.0f) return;
+    const glm::vec2 size = pixels * (units / shown) + glm::vec2(2.0f * CUT_OUT_MARGIN);
+    rect->SetSizeDelta(size);
+    // Every tap in the hole reaches the hand, never the element under it directly, so the
+    // step always hears it.
+    if (engine::Button* button = handClick.Resolve())
+        if (auto* area = dynamic_cast<engine::RectTransform*>(&button->GetTransform())) area->SetSizeDelta(size);
+}
+
 void TutorialHand::DoAction() {
     const int placedBefore = placements;
     // A copy: the callback may place this hand anew, which replaces callBack while it runs.

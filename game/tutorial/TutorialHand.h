@@ -36,9 +36,16 @@ public:
 
     Action callBack;
 
+    static constexpr float CUT_OUT_MARGIN = 12.0f;  // canvas units of screen shown round the element
+
     // Shows the hand at a world position (screen pixels on a canvas) with what a tap runs;
     // no callback: the hand takes no taps.
     void Initialized(glm::vec3 position, Action cb);
+    // The same at the centre of a canvas element, with the cut-out fitted round it.
+    void PointAt(const engine::RectTransform& target, Action cb);
+    // Fits the cut-out, and the hit area with it, round a rectangle of that many screen pixels
+    // (plus a margin); the template's size until then.
+    void FitCutOut(glm::vec2 pixels);
     // Runs the callback; then, while a step still runs and the callback didn't place the hand
     // anew, hides the hand.
     void DoAction();

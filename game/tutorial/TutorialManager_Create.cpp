@@ -51,7 +51,8 @@ TutorialManager& TutorialManager::CreateIn(engine::Scene& scene) {
     RectTransform& top = MakeSpot(safe, "StorySpotTop");
     top.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     top.SetPivot({0.5f, 1.0f});
-    top.SetAnchoredPosition({0.0f, -margin});
+    // Below a screen's top bar (the currency chips, a level's goals), which stays readable.
+    top.SetAnchoredPosition({0.0f, -(2.0f * margin + Theme::Get().Chip.Height)});
     top.SetSizeDelta({-2.0f * margin, BAND_HEIGHT});
     RectTransform& bottom = MakeSpot(safe, "StorySpotBottom");
     bottom.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});

@@ -93,6 +93,9 @@ TutorialHand* TutorialManager::SpawnTutorHandJoystick(const engine::Transform& t
     CurrentTutorHand = hand;
     hand->GetTransform().SetLocalScale(1.0f);
     hand->GetTransform().SetPosition(target.GetPosition());
+    // The stick shows through the fading screen whole.
+    if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&target))
+        hand->FitCutOut(rect->GetWorldRect().Size());
     hand->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     hand->GetGameObject().SetActive(false);
     return hand;

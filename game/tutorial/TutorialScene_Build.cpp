@@ -84,25 +84,28 @@ StoryPanel MakePanel(RectTransform& parent, std::string name, std::string title,
 }
 
 // Panel one: the little hero wakes up hungry, dreaming of the fruit that walks about the garden.
+// The hero looks to the left, towards the fruit.
 void DrawHungryHero(RectTransform& picture) {
     const engine::Color grass{0.45f, 0.78f, 0.36f, 1.0f};
     const engine::Color bubble{1.0f, 1.0f, 1.0f, 0.95f};
+    Emoji(picture, "Sun", "☀️", 56.0f, {0.0f, 1.0f}, {26.0f, -20.0f});
+    Emoji(picture, "Cloud", "☁️", 60.0f, {0.5f, 1.0f}, {-40.0f, -16.0f});
     Shape(picture, "Grass", {0.5f, 0.0f}, {0.0f, 14.0f}, {528.0f, 60.0f}, 30.0f, grass);
-    Emoji(picture, "Hero", "🐲", 104.0f, {0.0f, 0.0f}, {40.0f, 34.0f});
-    Shape(picture, "BubbleDot", {0.0f, 0.0f}, {150.0f, 130.0f}, {18.0f, 18.0f}, 9.0f, bubble);
-    Shape(picture, "Bubble", {0.0f, 0.0f}, {168.0f, 148.0f}, {120.0f, 70.0f}, 35.0f, bubble);
-    Emoji(picture, "Dream", "😋", 52.0f, {0.0f, 0.0f}, {202.0f, 157.0f});
-    Emoji(picture, "Carrot", "🥕", 72.0f, {1.0f, 0.0f}, {-250.0f, 40.0f});
-    Emoji(picture, "Strawberry", "🍓", 60.0f, {1.0f, 0.0f}, {-150.0f, 52.0f});
-    Emoji(picture, "Apple", "🍎", 66.0f, {1.0f, 0.0f}, {-40.0f, 44.0f});
+    Emoji(picture, "Apple", "🍎", 66.0f, {0.0f, 0.0f}, {40.0f, 44.0f});
+    Emoji(picture, "Strawberry", "🍓", 60.0f, {0.0f, 0.0f}, {130.0f, 52.0f});
+    Emoji(picture, "Carrot", "🥕", 72.0f, {0.0f, 0.0f}, {210.0f, 40.0f});
+    Emoji(picture, "Hero", "🐲", 110.0f, {1.0f, 0.0f}, {-36.0f, 32.0f});
+    Shape(picture, "BubbleDot", {1.0f, 0.0f}, {-150.0f, 134.0f}, {18.0f, 18.0f}, 9.0f, bubble);
+    Shape(picture, "Bubble", {1.0f, 0.0f}, {-168.0f, 148.0f}, {120.0f, 70.0f}, 35.0f, bubble);
+    Emoji(picture, "Dream", "😋", 52.0f, {1.0f, 0.0f}, {-202.0f, 157.0f});
 }
 
 // Panel two: eating what is smaller makes the hero bigger.
 void DrawEatAndGrow(RectTransform& picture) {
     const engine::Color grass{0.45f, 0.78f, 0.36f, 1.0f};
     Shape(picture, "Grass", {0.5f, 0.0f}, {0.0f, 14.0f}, {528.0f, 60.0f}, 30.0f, grass);
-    Emoji(picture, "SmallHero", "🐲", 70.0f, {0.0f, 0.0f}, {36.0f, 40.0f});
-    Emoji(picture, "Snack", "🥕", 44.0f, {0.0f, 0.0f}, {110.0f, 44.0f});
+    Emoji(picture, "Snack", "🥕", 44.0f, {0.0f, 0.0f}, {36.0f, 44.0f});
+    Emoji(picture, "SmallHero", "🐲", 70.0f, {0.0f, 0.0f}, {88.0f, 40.0f});
     Emoji(picture, "Arrow", "➡️", 64.0f, {0.5f, 0.0f}, {-30.0f, 70.0f});
     Emoji(picture, "BigHero", "🐉", 150.0f, {1.0f, 0.0f}, {-60.0f, 30.0f});
     Emoji(picture, "Sparkle", "✨", 48.0f, {1.0f, 1.0f}, {-36.0f, -20.0f});
@@ -113,6 +116,8 @@ void DrawEatAndGrow(RectTransform& picture) {
 TutorialScene& TutorialScene::Build(engine::Scene& scene) {
     const ThemeData& theme = Theme::Get();
     const float margin = theme.Spacing.ScreenMargin;
+    // Built whole before anything wakes, also in a scene that is already running.
+    scene.BeginBatch();
     engine::Canvas& canvas = UIFactory::ScreenCanvas(scene, "Canvas");
     UIFactory::Background(canvas.GetTransform());
 
@@ -152,6 +157,7 @@ TutorialScene& TutorialScene::Build(engine::Scene& scene) {
     UIFactory::Place(skipRect, {1.0f, 1.0f}, {-margin, -margin}, skipRect.GetSizeDelta());
     controller.SkipButton = skip.FindButton();
     skip.GetGameObject().SetActive(false);
+    scene.EndBatch();
     return controller;
 }
 

@@ -33,8 +33,7 @@ GameObject& Child(GameObject& parent, std::string name) {
 // A hand: its root covers the hand layer, the button (a clear hit area, taps only while it has
 // a callback) and the cut-out go to the point shown.
 void BuildHand(GameObject& root, bool joystick) {
-    constexpr float HIT_SIZE = 150.0f;  // a fingertip's room around the pointed element
-    constexpr float TAP_HOLE = 170.0f;
+    constexpr float TAP_HOLE = 170.0f;    // a fingertip's room round the point, until fitted to an element
     constexpr float STICK_HOLE = 300.0f;  // the movement stick and the room it drags in
     RectTransform& rect = RectOf(root);
     rect.Stretch();
@@ -43,7 +42,7 @@ void BuildHand(GameObject& root, bool joystick) {
     hand.IsJoystickHand = joystick;
 
     GameObject& click = Child(root, "HandClick");
-    RectOf(click).SetSizeDelta(glm::vec2(HIT_SIZE));
+    RectOf(click).SetSizeDelta(glm::vec2(TAP_HOLE));
     auto& area = click.AddComponent<engine::Image>();
     area.SetColor(engine::Colors::CLEAR);
     area.raycastTarget = false;
