@@ -35,8 +35,6 @@ constexpr float NEXT_CHECK_SECONDS = 0.5f;
 
 void TutorialManager::SetGameFlowHooks(GameFlowHooks hooks) { flowHooks = std::move(hooks); }
 
-void TutorialManager::OnSingletonAwake() { PersistentSingleton<TutorialManager>::OnSingletonAwake(); }
-
 // ---- State ------------------------------------------------------------------------------------
 
 bool TutorialManager::IsTutorialCompleted() {

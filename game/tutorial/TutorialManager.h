@@ -83,7 +83,8 @@ public:
     static int CurrentStep();           // the saved step
     static int CurrentSubStep();        // the saved sub-step
     // A win that leaves the saved step and the current level at one of the tutorial's back-home
-    // pairs sends the player home, where that step starts.
+    // pairs sends the player home, where that step starts. Without the flow's current level, the
+    // highest level reached stands in for it (after a win they are the same).
     static bool IsBackHome();
     static bool IsTutorialStep(int step);  // a step runs and the saved step is `step`
     // Not completed, and a step is authored for the saved step and the highest level reached.
@@ -145,9 +146,6 @@ public:
 
     // Forgets the run-time state, the hooks, the registered steps and the course (tests).
     static void ResetForTests();
-
-protected:
-    void OnSingletonAwake() override;
 
 private:
     static void SetFading(bool on);

@@ -1,7 +1,7 @@
 #include "game/tutorial/TutorialStep.h"
 
-#include "engine/core/Debug.h"
 #include "game/core/extensions/WaitFor.h"
+#include "game/tutorial/TutorialHand.h"
 #include "game/tutorial/TutorialManager.h"
 
 #include <limits>
@@ -58,13 +58,32 @@ void TutorialStep::SwitchStep() {
     if (!RunSubStep(SubStep)) OnCompleted();
 }
 
+bool TutorialStep::PointAt(const engine::RectTransform& target, std::function<void()> action) {
+    TutorialHand* hand = TutorialManager::SpawnTutorHand(true);
+    if (hand == nullptr) return false;
+    CurrentHand = hand;
+    hand->PointAt(target, TapThenAdvance(std::move(action)));
+    return true;
+}
+
+bool TutorialStep::PointAt(glm::vec3 position, std::function<void()> action) {
+    TutorialHand* hand = TutorialManager::SpawnTutorHand(true);
+    if (hand == nullptr) return false;
+    CurrentHand = hand;
+    hand->Initialized(position, TapThenAdvance(std::move(action)));
+    return true;
+}
+
+std::function<void()> TutorialStep::TapThenAdvance(std::function<void()> action) {
+    // The hand holds the step while it waits for the tap.
+    return [self = weak_from_this().lock(), action = std::move(action)] {
+        if (action) action();
+        if (self) self->NextStep();
+    };
+}
+
 engine::RoutineId TutorialStep::StartRoutine(engine::Routine routine) {
-    TutorialManager* manager = TutorialManager::Instance();
-    if (manager == nullptr || !manager->IsActiveAndEnabled()) {
-        engine::Debug::LogWarning("Can't find TutorialManager to run a tutorial step's routine");
-        return {};
-    }
-    return manager->StartRoutine(std::move(routine));
+    return TutorialManager::StartStepRoutine(std::move(routine));
 }
 
 engine::Task<bool> TutorialStep::PollUntil(std::function<bool()> condition, float interval, float giveUpAfter) {

@@ -22,6 +22,9 @@
 //       static engine::Routine StepOneRoutine(std::shared_ptr<TutorialStepSix> self);
 //   };
 //
+// A routine that teaches a tap waits for its element, then points at it: PointAt(button, press
+// it); the player's tap on the hand presses the element and advances the step.
+//
 // Steps are held by shared pointers (the manager makes them through its step registry): a
 // routine or a hand callback that keeps the pointer keeps the step alive, so an advance that
 // arrives after completion (a subscription that outlives the step) finds a finished step, which
@@ -31,7 +34,12 @@
 #include "game/tutorial/TutorialSetting.h"
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
+
+namespace engine {
+class RectTransform;
+}
 
 namespace kuvo {
 
@@ -72,6 +80,13 @@ public:
     static engine::Task<bool> PollUntil(std::function<bool()> condition, float interval, float giveUpAfter);
 
 protected:
+    // The pointing pattern: the shared hand, with the fading screen on, at `target` (its centre,
+    // the cut-out fitted round it) or at a position; a tap on it runs `action` (the element's
+    // own click, a tab change) and then advances the step. Without a manager nothing shows and
+    // the answer is false.
+    bool PointAt(const engine::RectTransform& target, std::function<void()> action);
+    bool PointAt(glm::vec3 position, std::function<void()> action);
+
     // Runs routine `subStep`; false when the step has no routine of that number.
     virtual bool RunSubStep(int subStep) = 0;
     // Sub-step n runs routine n; any other value completes the step.
@@ -83,6 +98,9 @@ protected:
     template <class Self> std::shared_ptr<Self> SharedSelf() {
         return std::static_pointer_cast<Self>(weak_from_this().lock());
     }
+
+private:
+    std::function<void()> TapThenAdvance(std::function<void()> action);
 };
 
 }  // namespace kuvo

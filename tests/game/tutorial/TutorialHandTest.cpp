@@ -108,5 +108,46 @@ TEST_F(TutorialHandTest, ATapThatCompletesTheStepLeavesTheHandHiddenForTheNextSt
     EXPECT_EQ(taps, 1);
 }
 
+// Two sub-steps that each point at the button and press it for the player.
+class PointingStep final : public TutorialStep {
+public:
+    PointingStep(int step, int maxSubStep, engine::RectTransform& target)
+        : TutorialStep(step, maxSubStep), target(&target) {}
+
+protected:
+    bool RunSubStep(int subStep) override {
+        if (subStep > 2) return false;
+        const engine::Handle<engine::RectTransform> pressed(target);
+        PointAt(*target, [pressed] {
+            if (engine::RectTransform* t = pressed.Resolve())
+                t->GetGameObject().GetComponent<engine::Button>()->Press();
+        });
+        return true;
+    }
+
+private:
+    engine::RectTransform* target;
+};
+
+TEST_F(TutorialHandTest, APointingSubStepPressesTheElementThenAdvances) {
+    TutorialManager::RegisterStep(
+        6, [this](int step, int maxSubStep) { return std::make_shared<PointingStep>(step, maxSubStep, *target); });
+    Record().Step = 6;
+    SetMaxLevel(4);
+    TutorialManager::CheckTutorialEvent();
+    engine::UISystem::UpdateCanvases();
+    Tap({5.0f, 5.0f});
+    EXPECT_EQ(targetClicks, 0) << "the fading screen takes taps beside the hand";
+    Tap(TargetPoint());
+    EXPECT_EQ(targetClicks, 1);
+    EXPECT_EQ(TutorialManager::CurrentTutorialStep->SubStep, 2);
+    EXPECT_TRUE(TutorialManager::CurrentTutorHand->TakesTaps()) << "sub-step 2 points again";
+    engine::UISystem::UpdateCanvases();
+    Tap(TargetPoint());
+    EXPECT_EQ(targetClicks, 2);
+    EXPECT_EQ(Stored().Step, 7);
+    EXPECT_FALSE(TutorialManager::IsTutorial);
+}
+
 }  // namespace
 }  // namespace kuvo::testing_tutorial
