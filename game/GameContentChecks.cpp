@@ -5,6 +5,7 @@
 #include "game/core/settings/SettingsChecks.h"
 #include "game/level/LevelContentChecks.h"
 #include "game/tutorial/TutorialSetting.h"
+#include "game/ui/audio/AudioSettings.h"
 #include "game/ui/theme/ThemeContentCheck.h"
 
 #include <map>
@@ -63,6 +64,7 @@ void AddAllContentChecks(ContentValidator& validator) {
     AddInputActionsChecks(validator);
     AddThemeChecks(validator);
     AddTutorialChecks(validator);
+    AddAudioChecks(validator);
 }
 
 }  // namespace kuvo
