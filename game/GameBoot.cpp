@@ -11,8 +11,14 @@
 #include "game/core/db/DBController.h"
 #include "game/core/save/RecordsDumpSection.h"
 #include "game/core/save/SaveLoadManager.h"
+#include "game/economy/currency/CurrencyHandler.h"
+#include "game/economy/currency/EconomyRegistration.h"
+#include "game/economy/currency/GameFeatureManager.h"
+#include "game/economy/screens/CurrencyChips.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRegistration.h"
+#include "game/ui/audio/AudioController.h"
+#include "game/ui/haptics/VibrationMG.h"
 
 namespace kuvo {
 
@@ -24,6 +30,13 @@ void RegisterGameScenes() {
     RecordsDumpSection::Register();
     // The tutorial's templates, the intro story's scene and the tutorial's part of the dump.
     RegisterTutorial();
+    AudioController::RegisterDumpSection();
+    VibrationMG::RegisterDumpSection();
+    RegisterCurrencyChipsDump();
+    // The data facade's currency grants go through the currency handler from here on.
+    RegisterEconomy();
+    // The volumes are read once the player's records are in.
+    AudioController::SetDataLoadedQuery([] { return GameStartup::Initialized(); });
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static const engine::Subscription timeScaleReset =
@@ -39,6 +52,11 @@ void RegisterGameScenes() {
         game.AddComponent<GameStartup>();
         game.DontDestroyOnLoad();
         TutorialManager::CreateIn(scene);
+        // Managers that live for the whole run, each on its own object.
+        AudioController::CreateIn(scene);
+        CurrencyHandler::CreateIn(scene);
+        GameFeatureManager::CreateIn(scene);
+        VibrationMG::CreateIn(scene);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "game/core/analytics/AnalyticManager.h"
 #include "game/core/content/ContentValidator.h"
 #include "game/core/save/SaveLoadManager.h"
+#include "game/economy/currency/GameFeatureManager.h"
 #include "game/level/MapManager.h"
 
 #include <filesystem>
@@ -57,6 +58,9 @@ engine::Routine GameStartup::InitializeGameRoutine() {
 
     AnalyticManager::Initialize();
     while (!AnalyticManager::Initialized) co_await engine::WaitForSeconds(0.1f);
+
+    // A period of unlimited energy bought before the game was last closed goes on.
+    GameFeatureManager::InitializedGameFeatures();
 
     initialized = true;
     engine::Debug::Log("Start-up finished");
