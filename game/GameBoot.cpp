@@ -15,6 +15,8 @@
 #include "game/economy/currency/EconomyRegistration.h"
 #include "game/economy/currency/GameFeatureManager.h"
 #include "game/economy/screens/CurrencyChips.h"
+#include "game/monetization/AdFactory.h"
+#include "game/monetization/IAPManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRegistration.h"
 #include "game/ui/audio/AudioController.h"
@@ -57,6 +59,9 @@ void RegisterGameScenes() {
         CurrencyHandler::CreateIn(scene);
         GameFeatureManager::CreateIn(scene);
         VibrationMG::CreateIn(scene);
+        // Ads and purchases: persistent managers started by the start-up.
+        IAPManager::CreateIn(scene);
+        AdFactory::CreateIn(scene);
     });
 }
 

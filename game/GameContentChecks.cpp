@@ -4,6 +4,7 @@
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/core/settings/SettingsChecks.h"
 #include "game/level/LevelContentChecks.h"
+#include "game/monetization/MonetizationContent.h"
 #include "game/tutorial/TutorialSetting.h"
 #include "game/ui/audio/AudioSettings.h"
 #include "game/ui/theme/ThemeContentCheck.h"
@@ -65,6 +66,7 @@ void AddAllContentChecks(ContentValidator& validator) {
     AddThemeChecks(validator);
     AddTutorialChecks(validator);
     AddAudioChecks(validator);
+    AddMonetizationChecks(validator);
 }
 
 }  // namespace kuvo

@@ -8,6 +8,8 @@
 #include "game/core/save/SaveLoadManager.h"
 #include "game/economy/currency/GameFeatureManager.h"
 #include "game/level/MapManager.h"
+#include "game/monetization/AdFactory.h"
+#include "game/monetization/IAPManager.h"
 
 #include <filesystem>
 
@@ -53,11 +55,15 @@ engine::Routine GameStartup::InitializeGameRoutine() {
     }
 
     SaveLoadSystem::SaveLoadManager::LoadUserData([] { dataLoaded = true; });
+    IAPManager::Initialize();
     co_await engine::WaitForSeconds(0.1f);
     co_await engine::WaitUntil([] { return dataLoaded; });
 
     AnalyticManager::Initialize();
     while (!AnalyticManager::Initialized) co_await engine::WaitForSeconds(0.1f);
+
+    AdFactory::Initialize();
+    co_await engine::WaitForSeconds(0.1f);
 
     // A period of unlimited energy bought before the game was last closed goes on.
     GameFeatureManager::InitializedGameFeatures();
