@@ -187,11 +187,14 @@ void AdFactory::OnInterstitialResult(bool success) {
     LoadAd();
 }
 
+// A rewarded ad is replaced as soon as it is spent, like an interstitial: otherwise the next
+// gift would find nothing to show.
 void AdFactory::OnRewardResult(bool success) {
     if (success)
         PerformCallback();
     else
         OnRewardAdFailed();
+    LoadAd();
 }
 
 void AdFactory::OnInterstitialAdFailed() {

@@ -12,54 +12,59 @@ namespace kuvo::MonetizationDump {
 engine::DriverRegistration RegisterAds() { return engine::StateDump::AddSection("ads", WriteAds); }
 engine::DriverRegistration RegisterStore() { return engine::StateDump::AddSection("store", WriteStore); }
 
+// Members are built whole and then added: adding to an ordered object moves the members added before.
 void WriteAds(nlohmann::ordered_json& out) {
+    using Json = nlohmann::ordered_json;
     const AdService* service = AdFactory::GetAdService();
     out["initialized"] = AdFactory::IsInitialized();
-    out["adapter"] =
-        service != nullptr ? nlohmann::ordered_json(std::string(service->GetKindName())) : nlohmann::ordered_json();
+    out["adapter"] = service != nullptr ? Json(std::string(service->GetKindName())) : Json();
     out["adapterReady"] = AdFactory::IsAvailable();
-    auto& pacing = out["pacing"];
+    Json pacing;
     pacing["started"] = AdFlow::IsInitialized;
     pacing["secondsLeft"] = AdFlow::GetSecondsLeft();
     pacing["length"] = AdFlow::InterstialAdTimeSession;
     pacing["interstitialDue"] = AdFlow::CanShowInterstialAd;
     pacing["adBreakDue"] = AdFlow::IsActiveAdBreak() && AdFlow::IsInitialized && AdFlow::CanShowInterstialAd;
+    out["pacing"] = std::move(pacing);
     out["bannerShowing"] = AdFactory::IsBannerShowing();
-    auto& loaded = out["loaded"];
+    Json loaded = Json::object();
     for (const auto& [type, name] : EnumTable<AdType>::Entries)
         loaded[std::string(name)] = service != nullptr && service->IsAdLoaded(type);
-    out["request"] = !AdFactory::HasPendingCallback() ? nlohmann::ordered_json()
-                     : AdFactory::IsAdForGift()       ? nlohmann::ordered_json("gift")
-                                                      : nlohmann::ordered_json("interstitial");
-    auto& screen = out["screen"];
-    if (service != nullptr)
-        service->DescribeScreen(screen);
-    else
-        screen = nullptr;
+    out["loaded"] = std::move(loaded);
+    out["request"] = !AdFactory::HasPendingCallback() ? Json()
+                     : AdFactory::IsAdForGift()       ? Json("gift")
+                                                      : Json("interstitial");
+    Json screen;
+    if (service != nullptr) service->DescribeScreen(screen);
+    out["screen"] = std::move(screen);
 }
 
 void WriteStore(nlohmann::ordered_json& out) {
+    using Json = nlohmann::ordered_json;
     out["initialized"] = IAPManager::initialized;
     out["ready"] = IAPManager::initializedSuccess;
-    auto& list = out["products"];
-    list = nlohmann::ordered_json::array();
+    Json list = Json::array();
     for (const auto& [id, product] : IAPManager::products)
         list.push_back({{"ProductID", id},
                         {"kind", std::string(product->GetKindName())},
                         {"purchaseType", std::string(EnumName(product->purchaseType))},
                         {"price", IAPManager::GetPrice(*product)}});
-    auto& pending = out["pending"];
-    pending = nlohmann::ordered_json::array();
-    out["purchasing"] = nullptr;
-    out["confirming"] = false;
+    out["products"] = std::move(list);
+    Json pending = Json::array();
+    Json purchasing;
+    bool confirming = false;
     const IAPManager* manager = IAPManager::Instance();
-    if (manager == nullptr || manager->Store == nullptr) return;
-    for (const engine::PendingPurchase& p : manager->Store->GetPendingPurchases())
-        pending.push_back({{"TransactionId", p.TransactionId}, {"ProductId", p.ProductId}});
-    if (auto local = std::dynamic_pointer_cast<engine::LocalStore>(manager->Store)) {
-        if (auto id = local->GetPurchasingProductId()) out["purchasing"] = *id;
-        out["confirming"] = local->IsAskingConfirmation();
+    if (manager != nullptr && manager->Store != nullptr) {
+        for (const engine::PendingPurchase& p : manager->Store->GetPendingPurchases())
+            pending.push_back({{"TransactionId", p.TransactionId}, {"ProductId", p.ProductId}});
+        if (auto local = std::dynamic_pointer_cast<engine::LocalStore>(manager->Store)) {
+            if (auto id = local->GetPurchasingProductId()) purchasing = *id;
+            confirming = local->IsAskingConfirmation();
+        }
     }
+    out["pending"] = std::move(pending);
+    out["purchasing"] = std::move(purchasing);
+    out["confirming"] = confirming;
 }
 
 }  // namespace kuvo::MonetizationDump
