@@ -1,6 +1,7 @@
 #include "game/monetization/AdFactory.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/core/analytics/AnalyticManager.h"
 #include "game/monetization/AdFlow.h"
@@ -304,10 +305,12 @@ void AdFactory::Update() {
 void AdFactory::OnSingletonAwake() {
     PersistentSingleton<AdFactory>::OnSingletonAwake();
     dumpSection = MonetizationDump::RegisterAds();
+    sceneLoaded = engine::SceneManager::AddSceneLoadedListener([](engine::Scene&) { HideBanner(); });
 }
 
 void AdFactory::OnSingletonDestroy() {
     dumpSection.Remove();
+    sceneLoaded.Remove();
     deferred.clear();
 }
 

@@ -13,6 +13,7 @@
 // The facade's state is static and lives for the whole run; the component (on the persistent
 // object CreateIn makes) holds the authored adapter list and runs the delayed actions.
 #include "engine/core/SingletonBehaviour.h"
+#include "engine/core/Subscription.h"
 #include "engine/driver/DriverRegistration.h"
 #include "game/monetization/AdService.h"
 
@@ -58,6 +59,8 @@ public:
     static bool CanShowBannerAd();
     static bool CanShowInterstialAd();
     // Shows the banner while a level runs and the banner gate is open, once until HideBanner.
+    // The game flow hides it before every scene change; the facade hides it again as any new
+    // scene becomes active, so no road leaves it over another screen.
     static void ShowBanner();
     static void HideBanner();
 
@@ -127,6 +130,7 @@ private:
     };
     std::vector<Deferred> deferred;
     engine::DriverRegistration dumpSection;
+    engine::Subscription sceneLoaded;  // hides the banner whenever another scene becomes active
 };
 
 }  // namespace kuvo

@@ -3,6 +3,8 @@
 // only through its gate.
 #include "AdsFixture.h"
 
+#include "engine/core/SceneManager.h"
+
 namespace kuvo::testing_ads {
 namespace {
 
@@ -166,6 +168,13 @@ TEST_F(AdFactoryTest, TheBannerShowsOnlyThroughItsGateOnceUntilHidden) {
     EXPECT_FALSE(AdFactory::IsBannerShowing());
     AdFactory::ShowBanner();
     EXPECT_EQ(fake->BannerShows, 2);
+
+    // A scene that becomes active by any road hides it too.
+    engine::SceneManager::RegisterScene("NextScene", [](engine::Scene&) {});
+    auto load = engine::SceneManager::LoadSceneAsync("NextScene");
+    ASSERT_TRUE(scene.GetHost().StepUntil([&] { return load->isDone; }, 10));
+    EXPECT_FALSE(AdFactory::IsBannerShowing());
+    EXPECT_EQ(fake->BannerHides, 2);
 }
 
 TEST_F(AdFactoryTest, TheFirstActiveAdapterOfTheListIsTheOneUsed) {
