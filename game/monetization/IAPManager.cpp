@@ -30,6 +30,8 @@ public:
 struct State {
     std::shared_ptr<StoreListener> listener = std::make_shared<StoreListener>();
     std::shared_ptr<engine::IPurchaseStore> store;  // the one started
+    // The catalogue the product table points into, kept for as long as the table.
+    std::shared_ptr<const InAppPurchase::InAppPurchaseSetting> catalogue;
     engine::IStoreController* controller = nullptr;
     // The actions of PurchaseProductWithCallBack, for the next outcome only.
     std::function<void()> oneSuccess;
@@ -61,6 +63,7 @@ void IAPManager::Initialize() {
 void IAPManager::InitializeProducts() {
     if (initialized) return;
     initialized = true;
+    S().catalogue = _IAPSetting;
     ListProducts = _IAPSetting != nullptr ? _IAPSetting->GetProducts() : std::vector<const IProduct*>{};
     products.Clear();
     for (const IProduct* p : ListProducts)

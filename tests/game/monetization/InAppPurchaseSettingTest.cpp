@@ -4,7 +4,10 @@
 #include "StoreFixture.h"
 
 #include "tests/support/ExpectLog.h"
+#include "tests/support/TempDir.h"
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace kuvo::testing_store {
@@ -116,6 +119,24 @@ TEST(ProductCatalogueCheck, RejectsWhatTheShopCantSellRight) {
         ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
         EXPECT_NE(problems[0].find(c.Expected), std::string::npos) << problems[0];
     }
+}
+
+TEST(MonetizationChecks, TheValidatorRejectsAnUnknownKindAndANegativePrice) {
+    testing_support::TempDir dir;
+    for (const char* file : {"ads.json", "local_ad_network.json", "local_store.json"})
+        std::filesystem::copy_file(std::filesystem::path(GAME_CONTENT_DIR) / file,
+                                   std::filesystem::path(dir.Path()) / file);
+    std::ofstream(dir.File("products.json")) << R"({"ListGemProducts": [
+        {"$type": "DiamondProductSetting", "ProductID": "d", "Amount": 1},
+        {"$type": "GemProductSetting", "ProductID": "g", "Amount": 1, "purchaseType": "ExchangeGem", "price": -5}]})";
+    ContentValidator validator;
+    AddMonetizationChecks(validator);
+    testing_support::ExpectLog log;
+    const std::vector<ContentProblem> problems = validator.Run(dir.Path());
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].Check, "products");
+    EXPECT_NE(problems[0].Message.find("DiamondProductSetting"), std::string::npos);
+    EXPECT_NE(problems[1].Message.find("negative price"), std::string::npos);
 }
 
 TEST(ProductCatalogueCheck, TwoActiveProductsUnderOneIdAreAProblemAnInactiveTwinIsNot) {
