@@ -17,6 +17,7 @@
 #include "game/economy/screens/CurrencyChips.h"
 #include "game/monetization/AdFactory.h"
 #include "game/monetization/IAPManager.h"
+#include "game/monetization/MonetizationRegistration.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRegistration.h"
 #include "game/ui/audio/AudioController.h"
@@ -37,6 +38,8 @@ void RegisterGameScenes() {
     RegisterCurrencyChipsDump();
     // The data facade's currency grants go through the currency handler from here on.
     RegisterEconomy();
+    // The unlimited-energy feature hears the store's completed purchases.
+    RegisterMonetization();
     // The volumes are read once the player's records are in.
     AudioController::SetDataLoadedQuery([] { return GameStartup::Initialized(); });
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/economy/currency/GameFeatureManager.h"
+#include "game/monetization/MonetizationRegistration.h"
 #include "tests/support/ExpectLog.h"
 
 namespace kuvo::testing_store {
@@ -150,6 +152,24 @@ TEST_F(IAPManagerTest, APurchasesOwnActionsRunOnceBesideTheListeners) {
     EXPECT_EQ(succeeded, 1);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(listener.Heard.size(), 4u);
+}
+
+TEST_F(IAPManagerTest, BoughtTimeReachesTheUnlimitedEnergyFeatureFromOffersAndPackageLines) {
+    RegisterMonetization();
+    GameFeatureManager& feature = GameFeatureManager::CreateIn(scene.GetScene());
+    Start();
+    AddListener();  // the shop, which lets purchases through
+    IAPManager::PurchaseProduct(Product("gems_100"));
+    EXPECT_FALSE(GameFeatureManager::IsEnergyTimerRunning());
+    IAPManager::PurchaseProduct(Product("energy_time"));
+    ASSERT_TRUE(GameFeatureManager::IsEnergyTimerRunning());
+    IAPManager::PurchaseProduct(Product("pack"));  // its 600 s line
+    EXPECT_NEAR(feature.FindEnergyTimer()->TimeLeft(), 1800.0f + 600.0f, 1.0f);
+
+    const PurchasedProduct pack = DescribePurchase(*Product("pack"));
+    EXPECT_TRUE(pack.IsPackage);
+    EXPECT_EQ(pack.TimeEnergyAmounts, std::vector<int>{600});
+    GameFeatureManager::SetPurchaseEvents({});
 }
 
 }  // namespace
