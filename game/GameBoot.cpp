@@ -19,6 +19,7 @@
 #include "game/tutorial/TutorialRegistration.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/haptics/VibrationMG.h"
+#include "game/ui/popups/RegisterPopups.h"
 
 namespace kuvo {
 
@@ -37,6 +38,8 @@ void RegisterGameScenes() {
     RegisterEconomy();
     // The volumes are read once the player's records are in.
     AudioController::SetDataLoadedQuery([] { return GameStartup::Initialized(); });
+    // The popups of every layer, before any scene builds a layer.
+    RegisterPopups();
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static const engine::Subscription timeScaleReset =

@@ -6,6 +6,7 @@
 #include "game/level/LevelContentChecks.h"
 #include "game/tutorial/TutorialSetting.h"
 #include "game/ui/audio/AudioSettings.h"
+#include "game/ui/framework/PopupSettingSO.h"
 #include "game/ui/theme/ThemeContentCheck.h"
 
 #include <map>
@@ -65,6 +66,7 @@ void AddAllContentChecks(ContentValidator& validator) {
     AddThemeChecks(validator);
     AddTutorialChecks(validator);
     AddAudioChecks(validator);
+    AddPopupSettingsChecks(validator);
 }
 
 }  // namespace kuvo
