@@ -70,11 +70,12 @@ void PopupHandler::Initialize() {
     }
 }
 
-void PopupHandler::JoinLayers(std::string layerName) {
+void PopupHandler::JoinLayers(std::string name) {
     if (joined) return;
     joined = true;
+    layerName = std::move(name);
     LiveLayers().emplace_back(this);
-    driverProbe = engine::PopupLayerRegistry::Register(std::move(layerName), [this] { return DescribeForDriver(); });
+    driverProbe = engine::PopupLayerRegistry::Register(layerName, [this] { return DescribeForDriver(); });
     engine::EventSystem::SetNavigationScopeProvider(ScopeOfTopPopup);
 }
 
@@ -107,15 +108,16 @@ void PopupHandler::ShowPopup(PopupType type, Action cbShow, Action cbHide, bool)
 void PopupHandler::Show(PopupType type, bool withShowCallback, Action cbShow, Action cbHide) {
     Popup* current = currentPopup.Resolve();
     if (current != nullptr && current->GetPopupType() == type) return;
-    Popup* target = GetPopupWithType(type);
+    Popup* target = FindRegistered(type);
+    // A kind this layer doesn't hold covers nothing: hiding the popup on screen for it would leave
+    // that popup current but hidden, and the layer could never show it again.
+    if (target == nullptr) return;
     if (current != nullptr && current != target) {
-        // Covered even when the kind asked for isn't here: the covered one then stays current.
         const bool queued = std::any_of(ListPreviousPopup.begin(), ListPreviousPopup.end(),
                                         [current](const engine::Handle<Popup>& h) { return h.Resolve() == current; });
         if (!queued) ListPreviousPopup.emplace_back(current);
         current->ForceHidePopup();
     }
-    if (target == nullptr) return;
     if (!target->isAnimating()) {
         Present(*target, withShowCallback, std::move(cbShow), std::move(cbHide));
         return;
@@ -148,14 +150,14 @@ engine::Routine PopupHandler::ShowWhenIdleRoutine(engine::Handle<Popup> target, 
 // ---- Hide --------------------------------------------------------------------------------------
 
 void PopupHandler::HidePopup(PopupType type, Action, bool) {
-    Popup* popup = GetPopupWithType(type);
+    Popup* popup = FindRegistered(type);
     if (popup == nullptr) return;
     popup->HidePopup();
     StartRoutine(AfterHideRoutine(engine::Handle<Popup>(popup)));
 }
 
 void PopupHandler::HidePopupCallBack(PopupType type, Action cbHide, bool) {
-    Popup* popup = GetPopupWithType(type);
+    Popup* popup = FindRegistered(type);
     if (popup == nullptr) return;
     popup->HidePopupCallBack(std::move(cbHide));
     StartRoutine(AfterHideRoutine(engine::Handle<Popup>(popup)));
@@ -213,6 +215,12 @@ void PopupHandler::DropQueued(PopupType type) {
 Popup* PopupHandler::GetPopupWithType(PopupType type) const {
     auto found = DictPopup.find(type);
     return found != DictPopup.end() ? found->second.Resolve() : nullptr;
+}
+
+Popup* PopupHandler::FindRegistered(PopupType type) const {
+    Popup* popup = GetPopupWithType(type);
+    if (popup == nullptr) engine::Debug::LogWarningFormat("Can't find popup {} on {}", EnumName(type), layerName);
+    return popup;
 }
 
 bool PopupHandler::IsHasPopupShowing() const {

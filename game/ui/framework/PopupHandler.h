@@ -5,7 +5,8 @@
 // everywhere and has no effect.
 //
 // Showing B while A is current: A is queued and force-hidden (its close callback runs when its
-// hide ends) and B becomes current at once, shown as soon as it is idle. Hiding through the
+// hide ends) and B becomes current at once, shown as soon as it is idle. A kind the layer
+// doesn't hold is logged and changes nothing. Hiding through the
 // layer hides the popup, and when its hide has ended forgets the current popup (whichever it
 // is then) and shows the oldest queued one again, without a close callback. Popups shown or
 // hidden through their own operations leave the layer's bookkeeping alone.
@@ -83,7 +84,7 @@ protected:
     // of a kind wins); a listed object without a popup is logged and skipped.
     void Initialize();
     // Joins the live layers: the play driver and keyboard navigation see it from now on.
-    void JoinLayers(std::string layerName);
+    void JoinLayers(std::string name);
     void LeaveLayers();
 
 private:
@@ -93,6 +94,8 @@ private:
                                         Action cbHide);
     engine::Routine AfterHideRoutine(engine::Handle<Popup> popup);
     void DropQueued(PopupType type);
+    // The registered popup, or null with a warning (a kind this layer doesn't hold).
+    Popup* FindRegistered(PopupType type) const;
     engine::PopupLayerState DescribeForDriver() const;
 
     std::vector<engine::Handle<engine::GameObject>> lstPopupObject;
@@ -100,6 +103,7 @@ private:
     std::vector<engine::Handle<Popup>> ListPreviousPopup;
     engine::Handle<Popup> currentPopup;
     engine::DriverRegistration driverProbe;
+    std::string layerName = "PopupHandler";
     bool joined = false;
 };
 

@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* QUESTION_TITLE = "Confirm";
 constexpr const char* MESSAGE_TITLE = "Notice";
+constexpr const char* QUESTION_ICON = "❓";
+constexpr const char* MESSAGE_ICON = "💬";
 
 void HideThroughLayer() { NotificationPopupHandler::Hide(PopupType::ConfirmPopup, {}); }
 
@@ -107,6 +109,7 @@ void ConfirmPopup::SetForm(Form form, bool withAccept) {
     if (cancel != nullptr) cancel->GetGameObject().SetActive(question);
     if (ok != nullptr) ok->GetGameObject().SetActive(!question);
     if (engine::Text* heading = title.Resolve()) heading->SetText(question ? QUESTION_TITLE : MESSAGE_TITLE);
+    if (engine::Image* picture = icon.Resolve()) picture->SetEmoji(question ? QUESTION_ICON : MESSAGE_ICON);
     engine::Button* first = question ? (withAccept ? accept : cancel) : ok;
     SetDefaultSelection(first != nullptr ? &first->GetGameObject() : nullptr);
 }
@@ -123,12 +126,12 @@ Popup& ConfirmPopup::Build(engine::Transform& layer) {
     engine::Button& anyPlaceButton = anyPlace.AddComponent<engine::Button>();
     anyPlaceButton.transition = engine::Selectable::Transition::None;
 
-    UIFactory::Icon(frame.Body->GetTransform(), "Icon", "❔", 96.0f);
+    engine::Image& picture = UIFactory::Icon(frame.Body->GetTransform(), "Icon", QUESTION_ICON, 96.0f);
     engine::Text& question = frame.AddText("Message", "");
     ButtonOptions wide;
     wide.Size = {230.0f, 0.0f};
     ThemedButton& cancel =
-        UIFactory::Button(frame.Buttons->GetTransform(), "BtnCancel", "No", ButtonStyle::Danger, {}, wide);
+        UIFactory::Button(frame.Buttons->GetTransform(), "BtnCancel", "No", ButtonStyle::Secondary, {}, wide);
     ThemedButton& accept =
         UIFactory::Button(frame.Buttons->GetTransform(), "BtnAccept", "Yes", ButtonStyle::Primary, {}, wide);
     ThemedButton& ok = UIFactory::Button(frame.Buttons->GetTransform(), "BtnOK", "OK", ButtonStyle::Primary, {}, wide);
@@ -143,6 +146,7 @@ Popup& ConfirmPopup::Build(engine::Transform& layer) {
     popup.AnyPlaceButton = engine::Handle<engine::Button>(&anyPlaceButton);
     popup.OKButton = engine::Handle<engine::Button>(ok.FindButton());
     popup.title = engine::Handle<engine::Text>(frame.Title);
+    popup.icon = engine::Handle<engine::Image>(&picture);
     popup.layouts = {engine::Handle<engine::RectTransform>(frame.Panel)};
     popup.SetDefaultSelection(&accept.GetGameObject());
     return popup;

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Subscription.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/framework/Popup.h"
@@ -49,6 +50,7 @@ private:
     engine::Handle<engine::Button> AnyPlaceButton;
     engine::Handle<engine::Button> OKButton;
     engine::Handle<engine::Text> title;
+    engine::Handle<engine::Image> icon;
     std::vector<engine::Handle<engine::RectTransform>> layouts;
     Action AcceptCB;
     Action CancelCB;

@@ -61,7 +61,7 @@ Popup& EnergyPopup::Build(engine::Transform& layer) {
     PopupFrame frame =
         PopupFrame::Build(layer, PopupType::NoEnergyPopup, {.Title = "Out of Energy", .CloseButton = true});
     UIFactory::Icon(frame.Body->GetTransform(), "Icon", "⚡", 112.0f);
-    frame.AddText("Message", "You have no energy left to play this level.");
+    frame.AddText("Message", "You have no energy left to play.");
     frame.AddText("Hint", "Watch an ad to get 1 energy now, or get more in the shop.", TextSize::Caption)
         .SetColor(Theme::Get().Palette.TextMuted);
     ButtonOptions watch;

@@ -97,8 +97,8 @@ ButtonParts MakeButtonLook(engine::Transform& root, const ButtonStyleData& s, st
     ButtonParts parts;
     // The ring round the button while a keyboard or controller has it selected, behind the rest.
     const float ring = -ThemedButton::FOCUS_RING_WIDTH;
-    parts.Focus = &MakeRounded(MakeDecoration(root, "Focus", ring, ring, ring, ring), radius + ThemedButton::FOCUS_RING_WIDTH,
-                               theme.Palette.Focus);
+    parts.Focus = &MakeRounded(MakeDecoration(root, "Focus", ring, ring, ring, ring),
+                               radius + ThemedButton::FOCUS_RING_WIDTH, theme.Palette.Focus);
     parts.Focus->GetGameObject().SetActive(false);
     parts.Shade = &MakeRounded(MakeDecoration(root, "Shade", 0.0f, 0.0f, 0.0f, s.LipHeight), radius, s.Shade);
     parts.Face = &MakeRounded(MakeDecoration(root, "Face", 0.0f, s.LipHeight, 0.0f, 0.0f), radius, s.Fill);
