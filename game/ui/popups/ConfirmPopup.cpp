@@ -9,11 +9,11 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/framework/NotificationPopupHandler.h"
 #include "game/ui/framework/PopupFrame.h"
 #include "game/ui/popups/PopupLayouts.h"
+#include "game/ui/popups/PopupServices.h"
 #include "game/ui/theme/ThemedButton.h"
 #include "game/ui/theme/UIFactory.h"
 
@@ -69,7 +69,7 @@ void ConfirmPopup::ShowQuestion(const std::string& content, Action yesCB, Action
             // During a tutorial step a tap outside the panel does nothing at all, whatever an
             // earlier question wired there.
             anyPlace->onClick.RemoveAllListeners();
-            if (!TutorialManager::IsTutorial) {
+            if (!PopupServices::Get().IsTutorial()) {
                 anyPlaceClicked = anyPlace->onClick.AddListener(*this, [this] {
                     AudioController::PlayClick();
                     HidePopupNoCB();

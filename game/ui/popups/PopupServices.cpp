@@ -1,34 +1,32 @@
 #include "game/ui/popups/PopupServices.h"
 
-#include "game/economy/currency/CurrencyHandler.h"
-#include "game/monetization/AdFactory.h"
-
 namespace kuvo {
 namespace {
 
-PopupServices GameServices() {
+PopupServices NothingThere() {
     PopupServices services;
-    services.SpendCurrency = [](CurrencyItemType type, int amount) {
-        return CurrencyHandler::SpendCurrency(type, amount);
+    services.SpendCurrency = [](CurrencyItemType, int) { return false; };
+    services.AddCurrency = [](CurrencyItemType, int) {};
+    services.ShowInterstitialAd = [](PopupServices::Action done) {
+        if (done) done();
     };
-    services.AddCurrency = [](CurrencyItemType type, int amount) { CurrencyHandler::AddCurrency(type, amount); };
-    services.ShowInterstitialAd = [](PopupServices::Action cb) { AdFactory::ShowInterstitialAd(std::move(cb)); };
-    services.ShowAdForGift = [](PopupServices::Action complete, PopupServices::Action fail) {
-        AdFactory::ShowAdForGift(std::move(complete), std::move(fail));
+    services.ShowAdForGift = [](PopupServices::Action, PopupServices::Action fail) {
+        if (fail) fail();
     };
-    services.ShowShop = [](ShopType, std::function<void(bool)> callback) {
-        if (callback) callback(false);
+    services.ShowShop = [](ShopType, std::function<void(bool)> opened) {
+        if (opened) opened(false);
     };
+    services.IsTutorial = [] { return false; };
     return services;
 }
 
 }  // namespace
 
 PopupServices& PopupServices::Get() {
-    static PopupServices services = GameServices();
+    static PopupServices services = NothingThere();
     return services;
 }
 
-void PopupServices::Reset() { Get() = GameServices(); }
+void PopupServices::Reset() { Get() = NothingThere(); }
 
 }  // namespace kuvo

@@ -19,7 +19,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/save/DataManager.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/ui/framework/GameplayPopupHandler.h"
 #include "game/ui/framework/NotificationPopupHandler.h"
 #include "game/ui/framework/Popup.h"
@@ -73,7 +72,6 @@ protected:
         engine::EventSystem::Reset();
         engine::InputSystem::Reset();
         ResetRegistries();
-        TutorialManager::IsTutorial = false;
         SaveLoadSystem::DataManager::gameDB = SaveLoadSystem::GameDB();
         scene = std::make_unique<testing_support::TestScene>();
     }
@@ -85,7 +83,6 @@ protected:
         engine::EventSystem::SetNavigationScopeProvider(nullptr);
         engine::InputSystem::Reset();
         engine::Time::SetTimeScale(1.0f);
-        TutorialManager::IsTutorial = false;
         PopupSettings::Reset();
         Theme::Reset();
         engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);

@@ -3,6 +3,7 @@
 // alone.
 #include "game/ui/popups/ConfirmPopup.h"
 #include "game/ui/popups/NotificationPopup.h"
+#include "game/ui/popups/PopupServices.h"
 #include "game/ui/popups/RegisterPopups.h"
 #include "tests/game/ui/framework/PopupFixture.h"
 
@@ -132,7 +133,7 @@ TEST_F(NotificationPopupsTest, DuringATutorialStepATapOutsideThePanelDoesNothing
     Settle();
     ASSERT_FALSE(Visible(&Confirm())) << "outside a tutorial a tap outside closes it";
 
-    TutorialManager::IsTutorial = true;
+    PopupServices::Get().IsTutorial = [] { return true; };
     int yes = 0;
     NotificationPopupHandler::ShowConfirmNotification(
         "Craft?", [&] { ++yes; }, {}, "Yes", "No");
