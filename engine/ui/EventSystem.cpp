@@ -79,7 +79,18 @@ Selectable* TakeNavigableSelection(const NavigationScope& scope, const std::vect
     return nullptr;
 }
 
+// A field being typed into keeps its keys: the arrows move its caret, WASD are letters, Enter ends
+// the edit. Navigation waits until the player presses elsewhere.
+bool SelectionTakesKeys() {
+    GameObject* selected = S().selected.Resolve();
+    if (selected == nullptr || !selected->IsActiveInHierarchy()) return false;
+    for (const auto& component : selected->GetAllComponents())
+        if (component->IsEnabled() && dynamic_cast<IKeyboardHandler*>(component.get()) != nullptr) return true;
+    return false;
+}
+
 void NavigateStep(MoveDirection direction) {
+    if (SelectionTakesKeys()) return;
     S().navigating = true;
     const NavigationScope scope = EventSystem::GetNavigationScope();
     std::vector<Selectable*> candidates;
@@ -90,6 +101,7 @@ void NavigateStep(MoveDirection direction) {
 }
 
 void SubmitSelected() {
+    if (SelectionTakesKeys()) return;
     S().navigating = true;
     const NavigationScope scope = EventSystem::GetNavigationScope();
     std::vector<Selectable*> candidates;

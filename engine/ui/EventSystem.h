@@ -12,7 +12,8 @@
 // first navigate or submit after a press only selects (the scope's first control, when nothing
 // reachable is selected). From then on the selection is highlighted, and while it is, a selection
 // that can no longer be reached (its popup closed or got covered) moves to the first control of
-// the scope; a pointer press ends the highlight.
+// the scope; a pointer press ends the highlight. While the selection is a field being typed
+// into, navigate and submit leave it alone (its keys are the field's).
 #include "engine/ui/Navigation.h"
 #include "engine/ui/PointerEvents.h"
 

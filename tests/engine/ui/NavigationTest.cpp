@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DimmingLayer.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Navigation.h"
 #include "tests/engine/ui/UIFixture.h"
 
@@ -228,6 +229,18 @@ TEST_F(NavigationTest, HighlightMovesToTheTopPopupWhenItsSelectionIsCovered) {
     popup.GetGameObject().SetActive(false);
     Step();
     EXPECT_EQ(Selected(), "Home") << "and comes back when the popup goes";
+}
+
+TEST_F(NavigationTest, AFieldBeingTypedIntoKeepsItsKeys) {
+    BuildGrid();
+    Image& box = MakeImage(canvas->GetTransform(), "Email", {100, 500, 300, 60});
+    box.GetGameObject().AddComponent<InputField>();
+    Tap({250, 530});
+    ASSERT_EQ(Selected(), "Email");
+    Navigate(MoveDirection::Down);  // an 's' typed into the address
+    Submit();
+    EXPECT_EQ(Selected(), "Email");
+    EXPECT_EQ(clicks["Left"], 0);
 }
 
 TEST_F(NavigationTest, AxisPointsToItsDominantDirectionOutsideTheDeadZone) {
