@@ -16,14 +16,36 @@
 #include "game/economy/currency/GameFeatureManager.h"
 #include "game/economy/screens/CurrencyChips.h"
 #include "game/monetization/AdFactory.h"
+<<<<<<< HEAD
 #include "game/monetization/IAPManager.h"
 #include "game/monetization/MonetizationRegistration.h"
+=======
+>>>>>>> popups
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRegistration.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/haptics/VibrationMG.h"
+#include "game/ui/popups/PopupServices.h"
+#include "game/ui/popups/RegisterPopups.h"
 
 namespace kuvo {
+namespace {
+
+// The popups reach currencies, ads and the tutorial's state through one door, opened here.
+void OpenPopupServices() {
+    PopupServices& services = PopupServices::Get();
+    services.SpendCurrency = [](CurrencyItemType type, int amount) {
+        return CurrencyHandler::SpendCurrency(type, amount);
+    };
+    services.AddCurrency = [](CurrencyItemType type, int amount) { CurrencyHandler::AddCurrency(type, amount); };
+    services.ShowInterstitialAd = [](PopupServices::Action done) { AdFactory::ShowInterstitialAd(std::move(done)); };
+    services.ShowAdForGift = [](PopupServices::Action complete, PopupServices::Action fail) {
+        AdFactory::ShowAdForGift(std::move(complete), std::move(fail));
+    };
+    services.IsTutorial = [] { return TutorialManager::IsTutorial; };
+}
+
+}  // namespace
 
 void RegisterGameScenes() {
     // A window's events reach the input actions from here on (the bindings document itself is
@@ -42,6 +64,9 @@ void RegisterGameScenes() {
     RegisterMonetization();
     // The volumes are read once the player's records are in.
     AudioController::SetDataLoadedQuery([] { return GameStartup::Initialized(); });
+    // The popups of every layer, before any scene builds a layer.
+    RegisterPopups();
+    OpenPopupServices();
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static const engine::Subscription timeScaleReset =

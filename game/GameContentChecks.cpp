@@ -7,6 +7,7 @@
 #include "game/monetization/MonetizationContent.h"
 #include "game/tutorial/TutorialSetting.h"
 #include "game/ui/audio/AudioSettings.h"
+#include "game/ui/framework/PopupSettingSO.h"
 #include "game/ui/theme/ThemeContentCheck.h"
 
 #include <map>
@@ -67,6 +68,7 @@ void AddAllContentChecks(ContentValidator& validator) {
     AddTutorialChecks(validator);
     AddAudioChecks(validator);
     AddMonetizationChecks(validator);
+    AddPopupSettingsChecks(validator);
 }
 
 }  // namespace kuvo

@@ -1,9 +1,11 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 
 #include <SDL.h>
@@ -13,7 +15,7 @@
 namespace engine {
 namespace {
 
-enum class Kind { Pointer, Scroll, Text, Key };
+enum class Kind { Pointer, Scroll, Text, Key, Navigate, Submit };
 
 struct Queued {
     Kind What;
@@ -23,6 +25,7 @@ struct Queued {
     glm::vec2 Delta{0.0f};
     std::string Text;
     int Key = 0;
+    MoveDirection Direction = MoveDirection::None;
 };
 
 struct PointerState {
@@ -35,6 +38,10 @@ struct State {
     std::map<int, PointerState> pointers;
     Handle<GameObject> selected;
     std::map<int, glm::vec2> lastPositions;   // hovering pointers
+    bool navigating = false;                  // the selection is steered by keys, not pointers
+    MoveDirection heldDirection = MoveDirection::None;
+    double repeatAt = 0.0;                    // unscaled time of the held direction's next step
+    EventSystem::ScopeProvider scopeProvider; // kept by Reset: the game installs it once
 };
 
 State& S() {
@@ -56,9 +63,78 @@ void Select(GameObject* object) {
     ExecuteEvent<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
+Selectable* SelectedSelectable() {
+    GameObject* selected = S().selected.Resolve();
+    return selected != nullptr ? selected->GetComponent<Selectable>() : nullptr;
+}
+
+// The selection when it can be navigated from; else the scope's first control is selected and
+// null returned (the step that asked only selects).
+Selectable* TakeNavigableSelection(const NavigationScope& scope, const std::vector<Selectable*>& candidates) {
+    Selectable* current = SelectedSelectable();
+    for (Selectable* candidate : candidates)
+        if (candidate == current) return current;
+    Selectable* first = Navigation::FindFirst(scope, candidates);
+    Select(first != nullptr ? &first->GetGameObject() : nullptr);
+    return nullptr;
+}
+
+// A field being typed into keeps its keys: the arrows move its caret, WASD are letters, Enter ends
+// the edit. Navigation waits until the player presses elsewhere.
+bool SelectionTakesKeys() {
+    GameObject* selected = S().selected.Resolve();
+    if (selected == nullptr || !selected->IsActiveInHierarchy()) return false;
+    for (const auto& component : selected->GetAllComponents())
+        if (component->IsEnabled() && dynamic_cast<IKeyboardHandler*>(component.get()) != nullptr) return true;
+    return false;
+}
+
+void NavigateStep(MoveDirection direction) {
+    if (SelectionTakesKeys()) return;
+    S().navigating = true;
+    const NavigationScope scope = EventSystem::GetNavigationScope();
+    std::vector<Selectable*> candidates;
+    Navigation::FindCandidates(scope, candidates);
+    Selectable* current = TakeNavigableSelection(scope, candidates);
+    if (current == nullptr) return;
+    if (Selectable* next = Navigation::FindInDirection(*current, direction, candidates)) Select(&next->GetGameObject());
+}
+
+void SubmitSelected() {
+    if (SelectionTakesKeys()) return;
+    S().navigating = true;
+    const NavigationScope scope = EventSystem::GetNavigationScope();
+    std::vector<Selectable*> candidates;
+    Navigation::FindCandidates(scope, candidates);
+    Selectable* current = TakeNavigableSelection(scope, candidates);
+    if (current == nullptr) return;
+    ExecuteEvent<ISubmitHandler>(&current->GetGameObject(), [](ISubmitHandler& h) { h.OnSubmit(); });
+}
+
+// While keys steer, the highlight never rests on a control that can't be reached any more: a
+// popup that closes or gets covered hands the selection to the one now on top.
+void KeepSelectionReachable() {
+    const NavigationScope scope = EventSystem::GetNavigationScope();
+    if (Selectable* current = SelectedSelectable(); current != nullptr && Navigation::IsInScope(*current, scope)) return;
+    std::vector<Selectable*> candidates;
+    Navigation::FindCandidates(scope, candidates);
+    Selectable* first = Navigation::FindFirst(scope, candidates);
+    Select(first != nullptr ? &first->GetGameObject() : nullptr);
+}
+
+void RepeatHeldDirection() {
+    State& s = S();
+    if (s.heldDirection == MoveDirection::None) return;
+    const double now = Time::UnscaledTimeSinceStart();
+    if (now < s.repeatAt) return;
+    s.repeatAt = now + EventSystem::MOVE_REPEAT_RATE;
+    NavigateStep(s.heldDirection);
+}
+
 void PointerDown(int id, glm::vec2 position) {
     PointerState& state = S().pointers[id];
     if (state.Pressed) return;   // a second press without a release: keep the first
+    S().navigating = false;
     PointerEventData& e = state.Data;
     e = PointerEventData();
     e.pointerId = id;
@@ -161,6 +237,8 @@ void Dispatch(const Queued& q) {
     case Kind::Key:
         ExecuteEvent<IKeyboardHandler>(S().selected.Resolve(), [&](IKeyboardHandler& h) { h.OnKeyDown(q.Key); });
         break;
+    case Kind::Navigate: NavigateStep(q.Direction); break;
+    case Kind::Submit: SubmitSelected(); break;
     }
 }
 
@@ -202,6 +280,31 @@ void EventSystem::InjectKey(int sdlKeycode) {
     Queued q{Kind::Key};
     q.Key = sdlKeycode;
     S().queue.push_back(std::move(q));
+}
+
+void EventSystem::InjectNavigate(MoveDirection direction) {
+    if (direction == MoveDirection::None) return;
+    Queued q{Kind::Navigate};
+    q.Direction = direction;
+    S().queue.push_back(std::move(q));
+}
+
+void EventSystem::InjectSubmit() { S().queue.push_back(Queued{Kind::Submit}); }
+
+void EventSystem::SetNavigateAxis(glm::vec2 value) {
+    State& s = S();
+    const MoveDirection direction = Navigation::DirectionOf(value);
+    if (direction == s.heldDirection) return;
+    s.heldDirection = direction;
+    // The step is queued, so a key pressed and released within one frame still moves once.
+    InjectNavigate(direction);
+    s.repeatAt = Time::UnscaledTimeSinceStart() + MOVE_REPEAT_DELAY;
+}
+
+void EventSystem::SetNavigationScopeProvider(ScopeProvider provider) { S().scopeProvider = std::move(provider); }
+
+NavigationScope EventSystem::GetNavigationScope() {
+    return S().scopeProvider ? S().scopeProvider() : NavigationScope{};
 }
 
 bool EventSystem::HandleSdlEvent(const SDL_Event& event) {
@@ -251,6 +354,8 @@ void EventSystem::ProcessEvents() {
     std::vector<Queued> batch;
     batch.swap(S().queue);
     for (const Queued& q : batch) Dispatch(q);
+    RepeatHeldDirection();
+    if (S().navigating) KeepSelectionReachable();
 }
 
 void EventSystem::Reset() {
@@ -258,6 +363,8 @@ void EventSystem::Reset() {
     S().pointers.clear();
     S().lastPositions.clear();
     S().selected.Reset();
+    S().navigating = false;
+    S().heldDirection = MoveDirection::None;
 }
 
 std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 screenPosition) {
@@ -284,5 +391,11 @@ bool EventSystem::IsPointerDown(int pointerId) {
 GameObject* EventSystem::FindSelectedGameObject() { return S().selected.Resolve(); }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) { Select(object); }
+
+bool EventSystem::IsNavigating() { return S().navigating; }
+
+bool EventSystem::IsHighlighted(const GameObject& object) {
+    return S().navigating && S().selected.Resolve() == &object;
+}
 
 }  // namespace engine

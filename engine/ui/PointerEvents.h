@@ -45,6 +45,8 @@ class IScrollHandler { public: virtual ~IScrollHandler() = default; virtual void
 // Keyboard focus: the selected object hears typed text and keys.
 class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
 class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
+// The selected object hears Submit (Enter, a controller's A) when a keyboard or controller player presses it.
+class ISubmitHandler { public: virtual ~ISubmitHandler() = default; virtual void OnSubmit() = 0; };
 
 // The first object from `start` up through its parents with an active and enabled component
 // implementing Handler; null when none.

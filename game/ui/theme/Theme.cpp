@@ -51,6 +51,7 @@ constexpr PaletteEntry PALETTE[] = {
     {"Chip", &ThemePalette::Chip},
     {"Badge", &ThemePalette::Badge},
     {"Dim", &ThemePalette::Dim},
+    {"Focus", &ThemePalette::Focus},
 };
 
 // The colours of every style come from the palette unless the file gives a style its own, so a

@@ -97,6 +97,7 @@ struct ThemePalette {
     engine::Color Chip{0.114f, 0.216f, 0.373f, 0.80f};
     engine::Color Badge{1.0f, 0.255f, 0.275f, 1.0f};
     engine::Color Dim{0.071f, 0.043f, 0.165f, 0.70f};
+    engine::Color Focus{0.424f, 0.235f, 1.0f, 1.0f};  // the ring round the button a keyboard or controller has selected
 
     // The palette's colour of that name ("TextDark"); nothing for an unknown name.
     std::optional<engine::Color> FindColor(std::string_view name) const;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,26 @@ void ThemedButton::Bind(engine::Button& target, engine::Image& shadeImage, engin
     labelFontSize = labelSize;
     stacked = iconAbove;
     Refresh();
+}
+
+void ThemedButton::BindFocusRing(engine::Image& ring) { focusRing = engine::Handle<engine::Image>(&ring); }
+
+bool ThemedButton::IsFocusShown() const {
+    const engine::Image* ring = focusRing.Resolve();
+    return ring != nullptr && ring->GetGameObject().IsActiveSelf();
+}
+
+// The ring breathes a little (real time, so it shows in a paused game too), so the eye finds it.
+void ThemedButton::ApplyFocus() {
+    engine::Image* ring = focusRing.Resolve();
+    if (ring == nullptr) return;
+    const bool shown = engine::EventSystem::IsHighlighted(GetGameObject());
+    if (ring->GetGameObject().IsActiveSelf() != shown) ring->GetGameObject().SetActive(shown);
+    if (!shown) return;
+    const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine::Time::UnscaledTimeSinceStart()) * 6.0f);
+    engine::Color colour = Theme::Get().Palette.Focus;
+    colour.a *= 0.7f + 0.3f * pulse;
+    ring->SetColor(colour);
 }
 
 const std::string& ThemedButton::GetLabel() const {
@@ -113,6 +134,7 @@ void ThemedButton::LateUpdate() {
         ApplySink();
     }
     FitLabel();
+    ApplyFocus();
 }
 
 void ThemedButton::ApplyColours(Look look) {

@@ -27,6 +27,8 @@ namespace kuvo {
 
 class ThemedButton final : public engine::Component {
 public:
+    static constexpr float FOCUS_RING_WIDTH = 7.0f;  // canvas units round the button's edge
+
     engine::Button* FindButton() const;
     engine::Text* FindLabel() const;
     engine::Image* FindIcon() const;
@@ -52,6 +54,9 @@ public:
     // `labelSize` is the label's size before any fitting; `iconAbove` when the icon stands over it.
     void Bind(engine::Button& button, engine::Image& shade, engine::Image& face, engine::Image& icon,
               engine::Text& label, ButtonStyle buttonStyle, float labelSize, bool iconAbove);
+    void BindFocusRing(engine::Image& ring);
+    // The selection ring is up (the button is the highlighted selection).
+    bool IsFocusShown() const;
     // Keeps the click listener UIFactory::Button wired, for as long as the button lives.
     void KeepClickListener(engine::Subscription listener) { clickListener = std::move(listener); }
     // Applies the current state's look at once, without easing (after changing it from code).
@@ -66,12 +71,14 @@ private:
     void ApplyColours(Look look);
     void ApplySink();
     void FitLabel();
+    void ApplyFocus();
 
     engine::Handle<engine::Button> button;
     engine::Handle<engine::Image> shade;
     engine::Handle<engine::Image> face;
     engine::Handle<engine::Image> icon;
     engine::Handle<engine::Text> label;
+    engine::Handle<engine::Image> focusRing;
     ButtonStyle style = ButtonStyle::Primary;
     float labelFontSize = 0.0f;
     bool stacked = false;

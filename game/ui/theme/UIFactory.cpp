@@ -81,6 +81,7 @@ template <typename Group> Group& MakeGroup(engine::Transform& parent, std::strin
 }
 
 struct ButtonParts {
+    engine::Image* Focus = nullptr;
     engine::Image* Shade = nullptr;
     engine::Image* Face = nullptr;
     engine::Image* Icon = nullptr;
@@ -94,6 +95,11 @@ ButtonParts MakeButtonLook(engine::Transform& root, const ButtonStyleData& s, st
     const ThemeData& theme = Theme::Get();
     const float radius = options.CornerRadius >= 0.0f ? options.CornerRadius : s.CornerRadius;
     ButtonParts parts;
+    // The ring round the button while a keyboard or controller has it selected, behind the rest.
+    const float ring = -ThemedButton::FOCUS_RING_WIDTH;
+    parts.Focus = &MakeRounded(MakeDecoration(root, "Focus", ring, ring, ring, ring),
+                               radius + ThemedButton::FOCUS_RING_WIDTH, theme.Palette.Focus);
+    parts.Focus->GetGameObject().SetActive(false);
     parts.Shade = &MakeRounded(MakeDecoration(root, "Shade", 0.0f, 0.0f, 0.0f, s.LipHeight), radius, s.Shade);
     parts.Face = &MakeRounded(MakeDecoration(root, "Face", 0.0f, s.LipHeight, 0.0f, 0.0f), radius, s.Fill);
 
@@ -279,6 +285,7 @@ ThemedButton& UIFactory::Button(engine::Transform& parent, std::string name, std
 
     ThemedButton& themed = object.AddComponent<ThemedButton>();
     themed.Bind(button, *parts.Shade, *parts.Face, *parts.Icon, *parts.Label, style, parts.LabelSize, options.Stacked);
+    themed.BindFocusRing(*parts.Focus);
     themed.KeepClickListener(std::move(clicked));
     return themed;
 }

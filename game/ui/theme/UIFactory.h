@@ -109,7 +109,8 @@ public:
     // A button with pressed and disabled looks (ThemedButton). Its touch rectangle <name> is at
     // least the theme's MinTouchSize on both axes; the natural size is the style's height by
     // the label's width plus padding (at least MinWidth), square when there is no label.
-    // Objects: <name> (engine::Button, ThemedButton), <name>/Shade, <name>/Face,
+    // Objects: <name> (engine::Button, ThemedButton), <name>/Focus (the selection ring, shown while
+    // a keyboard or controller has the button selected), <name>/Shade, <name>/Face,
     // <name>/Face/Content (a centred row, or column when Stacked), <name>/Face/Content/Icon,
     // <name>/Face/Content/Label.
     // onClick runs on a tap released over it, or on Button::Press from code, while interactable.

@@ -1,0 +1,26 @@
+#include "game/ui/popups/RegisterPopups.h"
+
+#include "engine/core/GameObject.h"
+#include "game/ui/framework/PopupHandler.h"
+#include "game/ui/framework/PopupLayers.h"
+#include "game/ui/framework/PopupRegistry.h"
+#include "game/ui/popups/AdBreakPopup.h"
+#include "game/ui/popups/ConfirmPopup.h"
+#include "game/ui/popups/EnergyPopup.h"
+#include "game/ui/popups/NotificationPopup.h"
+#include "game/ui/popups/PopupNavigationInput.h"
+
+namespace kuvo {
+
+void RegisterPopups() {
+    if (PopupRegistry::IsRegistered(PopupType::NotificationPopup)) return;
+    PopupRegistry::Register(PopupType::NotificationPopup, PopupLayerKind::Notification, NotificationPopup::Build);
+    PopupRegistry::Register(PopupType::ConfirmPopup, PopupLayerKind::Notification, ConfirmPopup::Build);
+    PopupRegistry::Register(PopupType::NoEnergyPopup, PopupLayerKind::Top, EnergyPopup::Build);
+    PopupRegistry::Register(PopupType::AdBreakPopup, PopupLayerKind::Top, AdBreakPopup::Build);
+    PopupLayers::AddLayerPlugin([](PopupHandler& layer, PopupLayerKind kind) {
+        if (kind == PopupLayerKind::Top) layer.GetGameObject().AddComponent<PopupNavigationInput>();
+    });
+}
+
+}  // namespace kuvo
