@@ -16,11 +16,8 @@
 #include "game/economy/currency/GameFeatureManager.h"
 #include "game/economy/screens/CurrencyChips.h"
 #include "game/monetization/AdFactory.h"
-<<<<<<< HEAD
 #include "game/monetization/IAPManager.h"
 #include "game/monetization/MonetizationRegistration.h"
-=======
->>>>>>> popups
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRegistration.h"
 #include "game/ui/audio/AudioController.h"
