@@ -1,27 +1,25 @@
 #include "game/GameBoot.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
-#include "game/GameStartup.h"
-#include "game/core/analytics/AnalyticManager.h"
-#include "game/core/db/DBController.h"
+#include "game/GameContentChecks.h"
+#include "game/core/content/ContentValidator.h"
 #include "game/core/save/RecordsDumpSection.h"
-#include "game/core/save/SaveLoadManager.h"
-#include "game/economy/currency/CurrencyHandler.h"
 #include "game/economy/currency/EconomyRegistration.h"
-#include "game/economy/currency/GameFeatureManager.h"
 #include "game/economy/screens/CurrencyChips.h"
-#include "game/monetization/AdFactory.h"
-#include "game/monetization/IAPManager.h"
+#include "game/level/GameManager.h"
+#include "game/level/GameSceneBuilder.h"
+#include "game/level/LoadSceneBuilder.h"
+#include "game/missions/screens/LevelMapPage.h"
 #include "game/monetization/MonetizationRegistration.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRegistration.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/haptics/VibrationMG.h"
+#include "game/ui/home/HomeSceneBuilder.h"
+
+#include <filesystem>
 
 namespace kuvo {
 
@@ -41,31 +39,23 @@ void RegisterGameScenes() {
     // The unlimited-energy feature hears the store's completed purchases.
     RegisterMonetization();
     // The volumes are read once the player's records are in.
-    AudioController::SetDataLoadedQuery([] { return GameStartup::Initialized(); });
+    AudioController::SetDataLoadedQuery([] { return GameManager::Initialized; });
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static const engine::Subscription timeScaleReset =
         engine::SceneManager::AddSceneLoadedListener([](engine::Scene&) { engine::Time::SetTimeScale(1.0f); });
 
-    engine::SceneManager::RegisterScene("LoadScene", [](engine::Scene& scene) {
-        // The data store wakes first: it creates or loads its records before anything reads them.
-        engine::GameObject& data = scene.CreateGameObject("DBController");
-        data.AddComponent<DBController>();
-        engine::GameObject& game = scene.CreateGameObject("GameManager");
-        game.AddComponent<SaveLoadSystem::SaveLoadManager>();
-        game.AddComponent<AnalyticManager>();
-        game.AddComponent<GameStartup>();
-        game.DontDestroyOnLoad();
-        TutorialManager::CreateIn(scene);
-        // Managers that live for the whole run, each on its own object.
-        AudioController::CreateIn(scene);
-        CurrencyHandler::CreateIn(scene);
-        GameFeatureManager::CreateIn(scene);
-        VibrationMG::CreateIn(scene);
-        // Ads and purchases: persistent managers started by the start-up.
-        IAPManager::CreateIn(scene);
-        AdFactory::CreateIn(scene);
+    GameManager::SetStartupContentCheck([] {
+        ContentValidator validator;
+        AddAllContentChecks(validator);
+        validator.Run(std::filesystem::path(engine::Application::ContentPath()));
     });
+    // The top popup layer, which lives for the whole run, is added to the first scene by the popup
+    // layers' builder (LoadSceneBuilder::AddPlugin) once they exist.
+    LoadSceneBuilder::Register();
+    LevelMapPage::Register();
+    HomeSceneBuilder::Register();
+    GameSceneBuilder::Register();
 }
 
 }  // namespace kuvo

@@ -1,0 +1,52 @@
+#pragma once
+// One level's button on the map page: its plate, the level's label ("Lv 7"), the sprite of its
+// state and three stars. Open points ask the map to play their level; a locked point has no
+// click listener at all. Named LevelPoint<N> after its level.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "game/core/records/MapScrollingDB.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace kuvo {
+
+class MapScrollingHandler;
+class StarProcess;
+
+class LevelPoint final : public engine::Component {
+public:
+    static constexpr const char* OBJECT_NAME = "LevelPoint";
+
+    // Authored (the template).
+    engine::Handle<engine::Button> btnLevelPoint;
+    engine::Handle<engine::RectTransform> rtfmLevelPoint;
+    engine::Handle<engine::Image> imgPoint;
+    engine::Handle<engine::Image> imgPlate;  // the round plate, coloured by the state
+    engine::Handle<engine::Text> tmpLevel;
+    engine::Handle<StarProcess> starProcess;
+
+    engine::Button* LevelButton() const { return btnLevelPoint.Resolve(); }
+    int LevelID() const { return levelID; }
+    PointStatus GetPointStatus() const { return pointStatus; }
+
+    void Initialize(MapScrollingHandler& handler, const engine::Sprite& greyStar, const engine::Sprite& star);
+    void UpdateLevelPointUI(int idLv, PointStatus status, const engine::Sprite& sprite, int starReceived);
+    void OnClickedLevel();
+
+private:
+    void ApplyLook();
+
+    PointStatus pointStatus = PointStatus::None;
+    int levelID = 0;
+    engine::Handle<MapScrollingHandler> mapHandler;
+    engine::Subscription clicked;
+};
+
+}  // namespace kuvo
