@@ -48,6 +48,13 @@ TEST_F(LevelFlowTest, SelectingALevelKeepsTheLastMapWhenTheListLacksIt) {
     EXPECT_EQ(found, (std::vector<bool>{true, false}));
     EXPECT_EQ(GameManager::currentLevel, 99);
     EXPECT_EQ(MapIndex(), 3) << "the last map found stays selected";
+    EXPECT_EQ(DBMapping::CurrenLevel(), 99) << "the data facade tells the flow's level";
+    for (int level : {1, 5, 99}) {
+        LevelData data;
+        data.LevelID = level;
+        EXPECT_EQ(data.GetLevelEvent(), MapManager::IsMapBoss(level)) << "boss levels come from the level list";
+    }
+    EXPECT_TRUE(MapManager::IsMapBoss(5));
 
     GameManager::ResetState();
     MapRecord().MaxLevelReached = 6;
