@@ -3,7 +3,9 @@
 #include "game/actors/input/InputActionsContentCheck.h"
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/core/settings/SettingsChecks.h"
+#include "game/level/GameManager.h"
 #include "game/level/LevelContentChecks.h"
+#include "game/missions/screens/LevelMapContentCheck.h"
 #include "game/monetization/MonetizationContent.h"
 #include "game/tutorial/TutorialSetting.h"
 #include "game/ui/audio/AudioSettings.h"
@@ -67,6 +69,8 @@ void AddAllContentChecks(ContentValidator& validator) {
     AddTutorialChecks(validator);
     AddAudioChecks(validator);
     AddMonetizationChecks(validator);
+    validator.AddCheck("game manager", GameManager::CheckAuthoredFields);
+    AddLevelMapPageChecks(validator);
 }
 
 }  // namespace kuvo

@@ -18,26 +18,61 @@
 #include "game/monetization/IAPManager.h"
 #include "game/tutorial/TutorialManager.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fmt/format.h>
 #include <utility>
 
 namespace kuvo {
 
 // ---- Authored fields ------------------------------------------------------------------------
 
-void GameManager::ReadAuthoredFields(const std::filesystem::path& contentDir) {
-    const std::filesystem::path path = contentDir / FLAGS_FILE;
+namespace {
+
+struct AuthoredSwitch {
+    std::string_view Name;
+    bool GameManager::*Field;
+};
+constexpr AuthoredSwitch SWITCHES[] = {
+    {"debugBooster", &GameManager::debugBooster},
+    {"debugShop", &GameManager::debugShop},
+    {"skipTutorial", &GameManager::skipTutorial},
+    {"activeDarvikID", &GameManager::activeDarvikID},
+};
+
+// Reads the switches of the flags file into `target` (when given); the file's problems. No file
+// is no problem: every switch stays off.
+std::vector<std::string> ReadSwitches(const std::filesystem::path& contentDir, GameManager* target) {
+    const std::filesystem::path path = contentDir / GameManager::FLAGS_FILE;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;  // every switch off
-    AssetReader reader{std::string(FLAGS_FILE)};
+    if (!std::filesystem::exists(path, ec)) return {};
+    AssetReader reader{std::string(GameManager::FLAGS_FILE)};
     const std::optional<Json> document = reader.LoadObjectFile(path);
+    std::vector<std::string> problems;
     if (document) {
-        debugBooster = reader.ReadBool(*document, "debugBooster", debugBooster);
-        debugShop = reader.ReadBool(*document, "debugShop", debugShop);
-        skipTutorial = reader.ReadBool(*document, "skipTutorial", skipTutorial);
-        activeDarvikID = reader.ReadBool(*document, "activeDarvikID", activeDarvikID);
+        for (const AuthoredSwitch& flag : SWITCHES) {
+            const bool value = reader.ReadBool(*document, flag.Name, false);
+            if (target != nullptr && document->contains(flag.Name)) target->*flag.Field = value;
+        }
+        for (const auto& [name, value] : document->items()) {
+            const bool known = std::any_of(std::begin(SWITCHES), std::end(SWITCHES),
+                                           [&](const AuthoredSwitch& flag) { return flag.Name == name; });
+            if (!known) problems.push_back(fmt::format("{}: {} is no switch of the game manager", GameManager::FLAGS_FILE,
+                                                       engine::Debug::Excerpt(name)));
+        }
     }
-    for (const std::string& problem : reader.GetProblems()) engine::Debug::LogErrorFormat("Error: {}", problem);
+    problems.insert(problems.begin(), reader.GetProblems().begin(), reader.GetProblems().end());
+    return problems;
+}
+
+}  // namespace
+
+void GameManager::ReadAuthoredFields(const std::filesystem::path& contentDir) {
+    for (const std::string& problem : ReadSwitches(contentDir, this)) engine::Debug::LogErrorFormat("Error: {}", problem);
+}
+
+std::vector<std::string> GameManager::CheckAuthoredFields(const std::filesystem::path& contentDir) {
+    return ReadSwitches(contentDir, nullptr);
 }
 
 const GameSettings* GameManager::gameSettings() {

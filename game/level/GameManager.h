@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kuvo {
 
@@ -50,6 +51,8 @@ public:
     // Reads the four switches of game_manager.json in `contentDir`; a missing file keeps them
     // off, a broken member keeps its value and logs an error.
     void ReadAuthoredFields(const std::filesystem::path& contentDir);
+    // The problems of that file (the content validator's check): wrong types, unknown switches.
+    static std::vector<std::string> CheckAuthoredFields(const std::filesystem::path& contentDir);
 
     // The settings of the run: the ones set as current before the manager woke, else those it
     // read from the content folder when it woke. Null when neither could be had.

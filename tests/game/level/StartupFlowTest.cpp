@@ -103,5 +103,18 @@ TEST_F(StartupFlowTest, TheDumpShowsTheGameAndTheLoadingWindow) {
     EXPECT_EQ(engine::StateDump::Build()["loadingWindow"], true);
 }
 
+TEST_F(StartupFlowTest, TheSwitchesAreReadFromContentAndTheirMistakesNamed) {
+    EXPECT_TRUE(GameManager::CheckAuthoredFields(content.Path()).empty());
+    WriteContent("game_manager.json", R"({"skipTutorial": "yes", "skipTutorials": true, "debugShop": true})");
+    const std::vector<std::string> problems = GameManager::CheckAuthoredFields(content.Path());
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("skipTutorial"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("skipTutorials is no switch"), std::string::npos) << problems[1];
+    Boot();
+    EXPECT_TRUE(GameManager::IsDebugShop());
+    EXPECT_FALSE(GameManager::IsSkipTutorial()) << "a mistyped switch stays off";
+    EXPECT_FALSE(GameManager::IsDebugBooster());
+}
+
 }  // namespace
 }  // namespace kuvo::flow_test

@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/level/IMap.h"
+#include "game/missions/screens/LevelMapContentCheck.h"
 #include "game/missions/screens/MapScrollingHandler.h"
 #include "game/missions/screens/MapTransition.h"
 #include "tests/game/level/FlowFixture.h"
@@ -158,6 +159,18 @@ TEST_F(LevelMapPageTest, ThePageOpensScrolledTowardsThePin) {
         EXPECT_NEAR(Page()["scroll"].get<double>(), expected, 1e-4);
         host.reset();
     }
+}
+
+TEST_F(LevelMapPageTest, TheContentCheckNamesALevelOffItsPageOrUnderThePageButtons) {
+    EXPECT_TRUE(CheckLevelMapPages(content.Path()).empty());
+    Json map = Json::parse(std::ifstream(content.File("level_map.json")));
+    map["LstMapData"][1]["LstLevelData"][2]["PixelPosition"] = Json::array({230, 300});   // under the buttons
+    map["LstMapData"][3]["LstLevelData"][0]["PixelPosition"] = Json::array({100, 900});   // above the page
+    WriteContent("level_map.json", map.dump());
+    const std::vector<std::string> problems = CheckLevelMapPages(content.Path());
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("map 2 level 13"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("map 4 level 31"), std::string::npos) << problems[1];
 }
 
 }  // namespace
