@@ -6,6 +6,8 @@
 //
 // Also the home scene's arrival: building it (its frame and the level map's first page) and its
 // first frames, once start-up is done.
+#include "SourcePaths.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/SceneManager.h"
@@ -20,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {

@@ -18,9 +18,10 @@
 #include "game/monetization/IAPManager.h"
 #include "game/tutorial/TutorialManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <fmt/format.h>
 #include <utility>
 
 namespace kuvo {
@@ -57,8 +58,9 @@ std::vector<std::string> ReadSwitches(const std::filesystem::path& contentDir, G
         for (const auto& [name, value] : document->items()) {
             const bool known = std::any_of(std::begin(SWITCHES), std::end(SWITCHES),
                                            [&](const AuthoredSwitch& flag) { return flag.Name == name; });
-            if (!known) problems.push_back(fmt::format("{}: {} is no switch of the game manager", GameManager::FLAGS_FILE,
-                                                       engine::Debug::Excerpt(name)));
+            if (!known)
+                problems.push_back(fmt::format("{}: {} is no switch of the game manager", GameManager::FLAGS_FILE,
+                                               engine::Debug::Excerpt(name)));
         }
     }
     problems.insert(problems.begin(), reader.GetProblems().begin(), reader.GetProblems().end());
@@ -68,7 +70,8 @@ std::vector<std::string> ReadSwitches(const std::filesystem::path& contentDir, G
 }  // namespace
 
 void GameManager::ReadAuthoredFields(const std::filesystem::path& contentDir) {
-    for (const std::string& problem : ReadSwitches(contentDir, this)) engine::Debug::LogErrorFormat("Error: {}", problem);
+    for (const std::string& problem : ReadSwitches(contentDir, this))
+        engine::Debug::LogErrorFormat("Error: {}", problem);
 }
 
 std::vector<std::string> GameManager::CheckAuthoredFields(const std::filesystem::path& contentDir) {

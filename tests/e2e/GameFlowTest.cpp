@@ -3,11 +3,11 @@
 #include "SourcePaths.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,16 +31,17 @@ struct TempFolder {
 
 struct GameRun {
     int ExitCode = -1;
-    std::vector<Json> Dumps;   // the "dump -" lines, in order
+    std::vector<Json> Dumps;  // the "dump -" lines, in order
     std::string Log;
 };
 
 GameRun PlayScript(const fs::path& folder, const fs::path& content, const std::string& script) {
     std::ofstream(folder / "script.txt") << script;
-    const std::string command = std::string(GAME_BINARY) + " --headless --fixed-dt 0.05 --seed 3 --clock 2026-03-02T10:00:00" +
-                                " --data-dir '" + (folder / "data").string() + "' --content-dir '" + content.string() +
-                                "' --script '" + (folder / "script.txt").string() + "' > '" + (folder / "out.txt").string() +
-                                "' 2> '" + (folder / "err.txt").string() + "'";
+    const std::string command = std::string(GAME_BINARY) +
+                                " --headless --fixed-dt 0.05 --seed 3 --clock 2026-03-02T10:00:00" + " --data-dir '" +
+                                (folder / "data").string() + "' --content-dir '" + content.string() + "' --script '" +
+                                (folder / "script.txt").string() + "' > '" + (folder / "out.txt").string() + "' 2> '" +
+                                (folder / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     GameRun run;
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -65,18 +66,18 @@ TEST(GameFlow, FromTheSplashHomeAndThroughItsLevelMap) {
     std::ofstream(content / "game_manager.json") << R"({"skipTutorial": true})";
 
     const GameRun run = PlayScript(folder.path, content,
-                               "wait 9.2\n"
-                               "dump -\n"
-                               "wait-scene HomeScene 3\n"
-                               "wait 1.2\n"
-                               "dump -\n"
-                               "tap \"Lv 2\"\n"
-                               "dump -\n"
-                               "tap \"Lv 1\"\n"
-                               "dump -\n"
-                               "tap \"Next\"\n"
-                               "wait 1.6\n"
-                               "dump -\n");
+                                   "wait 9.2\n"
+                                   "dump -\n"
+                                   "wait-scene HomeScene 3\n"
+                                   "wait 1.2\n"
+                                   "dump -\n"
+                                   "tap \"Lv 2\"\n"
+                                   "dump -\n"
+                                   "tap \"Lv 1\"\n"
+                                   "dump -\n"
+                                   "tap \"Next\"\n"
+                                   "wait 1.6\n"
+                                   "dump -\n");
     ASSERT_EQ(run.ExitCode, 0) << run.Log;
     ASSERT_EQ(run.Dumps.size(), 5u) << run.Log;
 

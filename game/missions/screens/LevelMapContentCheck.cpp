@@ -3,18 +3,20 @@
 #include "game/core/content/ContentValidator.h"
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/missions/screens/MapScrollingHandler.h"
+#include "game/ui/theme/Theme.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace kuvo {
 
 namespace {
 
-// Art pixels a point's plate and stars reach from its position, and the page buttons' strip.
-constexpr int POINT_REACH_X = 24;
-constexpr int POINT_REACH_DOWN = 36;
-constexpr int POINT_REACH_UP = 24;
-constexpr float BUTTON_STRIP = 0.2f;   // of the page's width, at its right edge
+// How far a point reaches from its position, in art pixels.
+float Reach(float contentUnits) {
+    return contentUnits * MapScrollingHandler::PIXEL_DIVISOR / MapScrollingHandler::PIXEL_FACTOR;
+}
 
 }  // namespace
 
@@ -22,12 +24,19 @@ std::vector<std::string> CheckLevelMapPages(const std::filesystem::path& content
     DataStoreCatalogues catalogues;
     LoadDataStoreCatalogues(contentDir.string(), catalogues, false);
     const glm::ivec2 art = MapScrollingHandler::ART_PIXELS;
-    const int rightmost = static_cast<int>(static_cast<float>(art.x) * (1.0f - BUTTON_STRIP));
+    const float halfWidth = Reach(LevelPoint::SIZE.x * 0.5f);
+    // The page buttons take the right edge of the narrowest map, a margin in from it.
+    const float strip = (MapScrollingHandler::PAGE_BUTTON_SIZE + Theme::Get().Spacing.ScreenMargin) /
+                        MapScrollingHandler::MIN_MAP_WIDTH;
+    const int leftmost = static_cast<int>(std::ceil(halfWidth));
+    const int rightmost = static_cast<int>(static_cast<float>(art.x) * (1.0f - strip) - halfWidth);
+    const int lowest = static_cast<int>(std::ceil(Reach(LevelPoint::SIZE.y * LevelPoint::PIVOT_Y)));
+    const int highest = art.y - static_cast<int>(std::ceil(Reach(LevelPoint::SIZE.y * (1.0f - LevelPoint::PIVOT_Y))));
     std::vector<std::string> problems;
     for (const MapDataSO& page : catalogues.mapScrollingDataSO.LstMapData) {
         for (const LevelData& level : page.LstLevelData) {
             const int x = level.PixelPosition[0], y = level.PixelPosition[1];
-            if (x < POINT_REACH_X || x > rightmost || y < POINT_REACH_DOWN || y > art.y - POINT_REACH_UP)
+            if (x < leftmost || x > rightmost || y < lowest || y > highest)
                 problems.push_back(fmt::format(
                     "map {} level {}: PixelPosition ({}, {}) is off its page's artwork ({} by {}) or under the page "
                     "buttons (x above {})",

@@ -31,8 +31,7 @@ namespace kuvo {
 namespace {
 
 // The point's parts, in content units.
-constexpr glm::vec2 POINT_SIZE{172.0f, 212.0f};
-constexpr float PLATE = 148.0f;
+constexpr float PLATE = LevelPoint::PLATE;
 constexpr float PLATE_LIP = 9.0f;
 constexpr float BADGE = 62.0f;
 constexpr float STAR = 46.0f;
@@ -74,16 +73,16 @@ LevelPoint& BuildPoint(engine::RectTransform& holder) {
     engine::RectTransform& rect = Child(holder, LevelPoint::OBJECT_NAME);
     engine::GameObject& root = rect.GetGameObject();
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    const float plateCentreY = POINT_SIZE.y - PLATE * 0.5f - 4.0f;
-    rect.SetPivot({0.5f, plateCentreY / POINT_SIZE.y});  // the point's position is the plate's centre
-    rect.SetSizeDelta(POINT_SIZE);
+    const float plateCentreY = LevelPoint::SIZE.y * LevelPoint::PIVOT_Y;
+    rect.SetPivot({0.5f, LevelPoint::PIVOT_Y});
+    rect.SetSizeDelta(LevelPoint::SIZE);
     // The whole point is the touch area.
     root.AddComponent<engine::Image>().SetColor(engine::Colors::CLEAR);
     engine::Button& button = root.AddComponent<engine::Button>();
     button.transition = engine::Selectable::Transition::None;
     button.SetTargetGraphic(nullptr);
 
-    const glm::vec2 plateCentre{POINT_SIZE.x * 0.5f, plateCentreY};
+    const glm::vec2 plateCentre{LevelPoint::SIZE.x * 0.5f, plateCentreY};
     engine::RectTransform& shade = Child(rect, "Shade");
     PlaceIn(shade, plateCentre - glm::vec2(0.0f, PLATE_LIP), glm::vec2(PLATE));
     Picture(shade, engine::Color{0.0f, 0.0f, 0.0f, 0.28f}, PLATE * 0.5f);
@@ -113,7 +112,7 @@ LevelPoint& BuildPoint(engine::RectTransform& holder) {
     badgeImage.raycastTarget = false;
 
     engine::RectTransform& starsRect = Child(rect, "Stars");
-    PlaceIn(starsRect, {POINT_SIZE.x * 0.5f, STAR * 0.5f + 2.0f}, {STAR * 3.4f, STAR + 8.0f});
+    PlaceIn(starsRect, {LevelPoint::SIZE.x * 0.5f, STAR * 0.5f + 2.0f}, {STAR * 3.4f, STAR + 8.0f});
     StarProcess& stars = starsRect.GetGameObject().AddComponent<StarProcess>();
     for (int i = 0; i < StarProcess::STAR_COUNT; ++i) {
         engine::RectTransform& slot = Child(starsRect, "Star" + std::to_string(i + 1));
@@ -177,7 +176,7 @@ engine::Button& PageButton(engine::RectTransform& page, std::string name, std::s
     ButtonOptions options;
     options.Icon = std::string(icon);
     options.Stacked = true;
-    options.Size = {112.0f, 112.0f};
+    options.Size = glm::vec2(MapScrollingHandler::PAGE_BUTTON_SIZE);
     ThemedButton& button =
         UIFactory::Button(page, std::move(name), std::move(label), ButtonStyle::Secondary, nullptr, options);
     auto& rect = static_cast<engine::RectTransform&>(button.GetTransform());

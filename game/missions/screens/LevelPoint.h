@@ -9,6 +9,8 @@
 #include "engine/ui/Button.h"
 #include "game/core/records/MapScrollingDB.h"
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class Image;
 class RectTransform;
@@ -23,6 +25,11 @@ class StarProcess;
 class LevelPoint final : public engine::Component {
 public:
     static constexpr const char* OBJECT_NAME = "LevelPoint";
+    // The point's touch area, content units: its plate and the stars under it.
+    static constexpr glm::vec2 SIZE{160.0f, 212.0f};
+    static constexpr float PLATE = 148.0f;  // the plate's diameter, at the top of the area
+    // The point's position is its plate's centre: this far up its area.
+    static constexpr float PIVOT_Y = (SIZE.y - PLATE * 0.5f - 4.0f) / SIZE.y;
 
     // Authored (the template).
     engine::Handle<engine::Button> btnLevelPoint;

@@ -45,6 +45,8 @@ public:
     static constexpr float PIXEL_FACTOR = 4.0f;
     static constexpr glm::ivec2 ART_PIXELS{256, 560};  // a page's artwork, in its own pixels
     static constexpr float MAX_MAP_WIDTH = 760.0f;     // canvas units
+    static constexpr float MIN_MAP_WIDTH = 720.0f;     // the narrowest a 16:9 to 9:16 screen gives
+    static constexpr float PAGE_BUTTON_SIZE = 112.0f;  // canvas units, square
     static constexpr float INITIAL_SCROLL_BIAS = 0.1f;
 
     // Authored references (the page's builder sets them).

@@ -147,7 +147,7 @@ TEST_F(LevelMapPageTest, ThePageOpensScrolledTowardsThePin) {
     const double h = 560 / 0.9481481 * 4;
     const auto y = [](int pixelY) { return pixelY / 0.9481481 * 4; };
     // Above a third of the page the view reaches 0.1 above the pin, below it 0.1 below.
-    for (const auto& [level, pixelY] : {std::pair{1, 80}, std::pair{2, 122}, std::pair{7, 336}, std::pair{10, 464}}) {
+    for (const auto& [level, pixelY] : {std::pair{1, 80}, std::pair{2, 122}, std::pair{7, 334}, std::pair{10, 468}}) {
         SCOPED_TRACE(level);
         ResetRun();
         engine::Screen::SetSize(1280, 720);
@@ -164,8 +164,8 @@ TEST_F(LevelMapPageTest, ThePageOpensScrolledTowardsThePin) {
 TEST_F(LevelMapPageTest, TheContentCheckNamesALevelOffItsPageOrUnderThePageButtons) {
     EXPECT_TRUE(CheckLevelMapPages(content.Path()).empty());
     Json map = Json::parse(std::ifstream(content.File("level_map.json")));
-    map["LstMapData"][1]["LstLevelData"][2]["PixelPosition"] = Json::array({230, 300});   // under the buttons
-    map["LstMapData"][3]["LstLevelData"][0]["PixelPosition"] = Json::array({100, 900});   // above the page
+    map["LstMapData"][1]["LstLevelData"][2]["PixelPosition"] = Json::array({230, 300});  // under the buttons
+    map["LstMapData"][3]["LstLevelData"][0]["PixelPosition"] = Json::array({100, 900});  // above the page
     WriteContent("level_map.json", map.dump());
     const std::vector<std::string> problems = CheckLevelMapPages(content.Path());
     ASSERT_EQ(problems.size(), 2u);
