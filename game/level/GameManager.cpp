@@ -12,6 +12,7 @@
 #include "game/core/save/DataManager.h"
 #include "game/core/save/SaveLoadManager.h"
 #include "game/economy/currency/GameFeatureManager.h"
+#include "game/level/GameLoading.h"
 #include "game/level/IMap.h"
 #include "game/level/MapManager.h"
 #include "game/monetization/AdFactory.h"
@@ -148,6 +149,8 @@ void GameManager::WireLowerLayers() {
         .IsGameInitialized = [] { return Initialized; },
         .StartLevel = [](int level) { StartLevel(level); },
         .IsSkipTutorial = [] { return IsSkipTutorial(); },
+        .CurrentLevel = [] { return currentLevel; },
+        .CloseLoading = [] { GameLoading::CloseLoading(); },
     });
 }
 

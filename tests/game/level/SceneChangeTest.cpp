@@ -53,6 +53,13 @@ TEST_F(SceneChangeTest, TheWindowStaysUpUntilTheArrivingSceneClosesIt) {
     EXPECT_EQ(GameManager::CurrentScene, "GameScene");
 }
 
+TEST_F(SceneChangeTest, TheTutorialSceneClosesTheWindowWhenItWakes) {
+    BootToHome();
+    GameManager::LoadSceneAsync(SceneType::TutorialScene);
+    ASSERT_TRUE(StepUntil([] { return IsActive("TutorialScene"); }, 20));
+    EXPECT_FALSE(GameLoading::IsShowing());
+}
+
 TEST_F(SceneChangeTest, ASceneThatNeverClosesTheWindowLeavesItUp) {
     BootToHome();
     engine::SceneManager::RegisterScene("QuietScene", [](engine::Scene& scene) { scene.CreateGameObject("Nothing"); });
