@@ -54,7 +54,7 @@ engine::RectTransform& TitleArt::Fruits(engine::Transform& parent, std::string n
 
 engine::Text& TitleArt::Name(engine::Transform& parent, std::string name, glm::vec2 offset, float fontSize) {
     const ThemePalette& palette = Theme::Get().Palette;
-    const glm::vec2 box{fontSize * 7.0f, fontSize * 1.4f};
+    const glm::vec2 box{fontSize * 5.8f, fontSize * 1.4f};   // the name at this size, with room to spare
     const float drop = std::round(fontSize * 0.07f);
 
     engine::Text& shadow = UIFactory::Label(parent, std::move(name), GAME_NAME, TextSize::Title, palette.HeaderShade);
