@@ -18,6 +18,7 @@
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/haptics/VibrationMG.h"
 #include "game/ui/home/HomeSceneBuilder.h"
+#include "game/ui/home/HomeScreen.h"
 
 #include <filesystem>
 
@@ -53,6 +54,8 @@ void RegisterGameScenes() {
     // The top popup layer, which lives for the whole run, is added to the first scene by the popup
     // layers' builder (LoadSceneBuilder::AddPlugin) once they exist.
     LoadSceneBuilder::Register();
+    // Home: the currency chips along its top bar, the level map as its default page.
+    HomeScreen::RegisterTopBarPlugin("CurrencyChips", [](engine::RectTransform& bar) { AddCurrencyChips(bar); });
     LevelMapPage::Register();
     HomeSceneBuilder::Register();
     GameSceneBuilder::Register();

@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/theme/Theme.h"
@@ -54,6 +56,26 @@ engine::RectTransform& WidgetsColumn(engine::RectTransform& safe, std::string na
     rect.SetOffsetMin({left ? margin : -margin - HomeScreen::WIDGETS_WIDTH, bottom + margin});
     rect.SetOffsetMax({left ? margin + HomeScreen::WIDGETS_WIDTH : -margin, -HomeScreen::TOP_BAR_HEIGHT});
     return rect;
+}
+
+// The bar's own ground, up to the screen's top edge (over a notch too), with a soft edge below, so
+// the chips read clearly over whatever page scrolls under them.
+void BarBacking(engine::RectTransform& bar) {
+    const ThemePalette& palette = Theme::Get().Palette;
+    auto decoration = [&bar](std::string name) -> engine::Image& {
+        engine::RectTransform& rect = Area(bar, std::move(name));
+        rect.GetGameObject().AddComponent<engine::LayoutElement>().SetIgnoreLayout(true);
+        engine::Image& image = rect.GetGameObject().AddComponent<engine::Image>();
+        image.raycastTarget = false;
+        return image;
+    };
+    engine::Image& edge = decoration("Edge");
+    edge.GetRectTransform()->Stretch(0.0f, -6.0f, 0.0f, 0.0f);
+    edge.GetRectTransform()->SetOffsetMax({0.0f, -HomeScreen::TOP_BAR_HEIGHT});
+    edge.SetColor({0.0f, 0.0f, 0.0f, 0.12f});
+    engine::Image& ground = decoration("Ground");
+    ground.GetRectTransform()->Stretch(0.0f, 0.0f, 0.0f, -400.0f);
+    ground.SetColor(palette.Background);
 }
 
 }  // namespace
@@ -115,6 +137,7 @@ HomeScreen& HomeScreen::Build(engine::Scene& scene) {
     barRect.SetOffsetMin({0.0f, -TOP_BAR_HEIGHT});
     barRect.SetOffsetMax({0.0f, 0.0f});
     home.topBar = engine::Handle<engine::RectTransform>(&barRect);
+    BarBacking(barRect);
     for (const auto& [name, build] : registry.TopBar)
         if (build) build(barRect);
 

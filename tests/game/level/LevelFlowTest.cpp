@@ -4,6 +4,7 @@
 // the replay, and what the level's collect record reports to missions.
 #include "game/core/DBMapping.h"
 #include "game/core/records/MissionDB.h"
+#include "game/economy/currency/GameFeatureManager.h"
 #include "game/level/GamePlayManager.h"
 #include "game/level/GameSceneBuilder.h"
 #include "game/level/IMap.h"
@@ -70,15 +71,28 @@ TEST_F(LevelFlowTest, StartLevelPlaysLevelOneWhateverItIsAsked) {
     EXPECT_EQ(MapIndex(), 1);
 }
 
-TEST_F(LevelFlowTest, WithoutEnergyTheCallbackRunsAndTheLevelDoesNotStart) {
-    BootToHome();
-    DBStore::Current()->INVENTORY().GetCurrency(CurrencyItemType::Energy)->Amount = 0;
-    GameManager::SetCurrentMap(2, nullptr);
-    int callbacks = 0;
-    GameManager::StartGame([&] { ++callbacks; });
-    EXPECT_EQ(callbacks, 1);
-    Step(10);
-    EXPECT_EQ(GameManager::CurrentScene, "HomeScene");
+TEST_F(LevelFlowTest, StartingALevelTakesOneEnergyUnlessAnUnlimitedPeriodRuns) {
+    struct Case {
+        int Energy;
+        bool Unlimited;
+        int EnergyAfter;
+        bool Started;
+    };
+    for (const Case c : {Case{1, false, 0, true}, Case{0, false, 0, false}, Case{3, true, 3, true}, Case{0, true, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << "energy " << c.Energy << (c.Unlimited ? ", unlimited" : ""));
+        ResetRun();
+        BootToHome();
+        DBStore::Current()->INVENTORY().GetCurrency(CurrencyItemType::Energy)->Amount = c.Energy;
+        if (c.Unlimited) GameFeatureManager::GetOrCreate()->AddEnergyTimerFearure(600.0f);
+        GameManager::SetCurrentMap(2, nullptr);
+        std::vector<std::string> order;
+        GameManager::StartGame([&] { order.push_back(GameManager::CurrentScene); });
+        EXPECT_EQ(order, std::vector<std::string>{"HomeScene"}) << "the callback runs first, in every case";
+        Step(5);
+        EXPECT_EQ(DBMapping::TotalEnergy(), c.EnergyAfter);
+        EXPECT_EQ(GameManager::CurrentScene, c.Started ? "GameScene" : "HomeScene");
+        host.reset();
+    }
 }
 
 TEST_F(LevelFlowTest, TheStartEventsGoOutInOrderWithTheBoosters) {
