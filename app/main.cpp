@@ -167,6 +167,10 @@ int main(int argc, char** argv) {
     hostOptions.Headless = options.Headless;
     hostOptions.ScreenshotPath = options.Screenshot;
     hostOptions.DrawHeadless = driver->MayTakeShots();
+    if (options.WindowSize) {
+        hostOptions.Width = options.WindowSize->first;
+        hostOptions.Height = options.WindowSize->second;
+    }
     auto host = app::WindowHost::Open(hostOptions);
     const bool windowMissing = !options.Headless && !host->HasVisibleWindow();
     engine::Application::SetHeadless(!host->HasVisibleWindow());

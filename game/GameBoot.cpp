@@ -1,29 +1,28 @@
 #include "game/GameBoot.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
-#include "game/GameStartup.h"
-#include "game/core/analytics/AnalyticManager.h"
-#include "game/core/db/DBController.h"
+#include "game/GameContentChecks.h"
+#include "game/core/content/ContentValidator.h"
 #include "game/core/save/RecordsDumpSection.h"
-#include "game/core/save/SaveLoadManager.h"
-#include "game/economy/currency/CurrencyHandler.h"
 #include "game/economy/currency/EconomyRegistration.h"
-#include "game/economy/currency/GameFeatureManager.h"
 #include "game/economy/screens/CurrencyChips.h"
-#include "game/monetization/AdFactory.h"
-#include "game/monetization/IAPManager.h"
+#include "game/level/GameManager.h"
+#include "game/level/GameSceneBuilder.h"
+#include "game/level/LoadSceneBuilder.h"
+#include "game/missions/screens/LevelMapPage.h"
 #include "game/monetization/MonetizationRegistration.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRegistration.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/haptics/VibrationMG.h"
 #include "game/ui/popups/PopupServices.h"
 #include "game/ui/popups/RegisterPopups.h"
+#include "game/ui/home/HomeSceneBuilder.h"
+#include "game/ui/home/HomeScreen.h"
+
+#include <filesystem>
 
 namespace kuvo {
 namespace {
@@ -60,7 +59,7 @@ void RegisterGameScenes() {
     // The unlimited-energy feature hears the store's completed purchases.
     RegisterMonetization();
     // The volumes are read once the player's records are in.
-    AudioController::SetDataLoadedQuery([] { return GameStartup::Initialized(); });
+    AudioController::SetDataLoadedQuery([] { return GameManager::Initialized; });
     // The popups of every layer, before any scene builds a layer.
     RegisterPopups();
     OpenPopupServices();
@@ -69,25 +68,19 @@ void RegisterGameScenes() {
     static const engine::Subscription timeScaleReset =
         engine::SceneManager::AddSceneLoadedListener([](engine::Scene&) { engine::Time::SetTimeScale(1.0f); });
 
-    engine::SceneManager::RegisterScene("LoadScene", [](engine::Scene& scene) {
-        // The data store wakes first: it creates or loads its records before anything reads them.
-        engine::GameObject& data = scene.CreateGameObject("DBController");
-        data.AddComponent<DBController>();
-        engine::GameObject& game = scene.CreateGameObject("GameManager");
-        game.AddComponent<SaveLoadSystem::SaveLoadManager>();
-        game.AddComponent<AnalyticManager>();
-        game.AddComponent<GameStartup>();
-        game.DontDestroyOnLoad();
-        TutorialManager::CreateIn(scene);
-        // Managers that live for the whole run, each on its own object.
-        AudioController::CreateIn(scene);
-        CurrencyHandler::CreateIn(scene);
-        GameFeatureManager::CreateIn(scene);
-        VibrationMG::CreateIn(scene);
-        // Ads and purchases: persistent managers started by the start-up.
-        IAPManager::CreateIn(scene);
-        AdFactory::CreateIn(scene);
+    GameManager::SetStartupContentCheck([] {
+        ContentValidator validator;
+        AddAllContentChecks(validator);
+        validator.Run(std::filesystem::path(engine::Application::ContentPath()));
     });
+    // The top popup layer, which lives for the whole run, is added to the first scene by the popup
+    // layers' builder (LoadSceneBuilder::AddPlugin) once they exist.
+    LoadSceneBuilder::Register();
+    // Home: the currency chips along its top bar, the level map as its default page.
+    HomeScreen::RegisterTopBarPlugin("CurrencyChips", [](engine::RectTransform& bar) { AddCurrencyChips(bar); });
+    LevelMapPage::Register();
+    HomeSceneBuilder::Register();
+    GameSceneBuilder::Register();
 }
 
 }  // namespace kuvo

@@ -3,7 +3,9 @@
 #include "game/actors/input/InputActionsContentCheck.h"
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/core/settings/SettingsChecks.h"
+#include "game/level/GameManager.h"
 #include "game/level/LevelContentChecks.h"
+#include "game/missions/screens/LevelMapContentCheck.h"
 #include "game/monetization/MonetizationContent.h"
 #include "game/tutorial/TutorialSetting.h"
 #include "game/ui/audio/AudioSettings.h"
@@ -69,6 +71,8 @@ void AddAllContentChecks(ContentValidator& validator) {
     AddAudioChecks(validator);
     AddMonetizationChecks(validator);
     AddPopupSettingsChecks(validator);
+    validator.AddCheck("game manager", GameManager::CheckAuthoredFields);
+    AddLevelMapPageChecks(validator);
 }
 
 }  // namespace kuvo

@@ -114,6 +114,16 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string_view>& args, 
             if (!takeValue(value) || !ParseSeconds(value, seconds))
                 return fail(fmt::format("--fixed-dt needs seconds above 0 and at most 1 (got \"{}\")", value));
             o.FixedDt = seconds;
+        } else if (flag == "--window-size") {
+            const bool given = takeValue(value);
+            const size_t x = given ? value.find('x') : std::string_view::npos;
+            int width = 0, height = 0;
+            if (x == std::string_view::npos || !ParseInteger(value.substr(0, x), width) ||
+                !ParseInteger(value.substr(x + 1), height) || width < MIN_WINDOW_SIDE || height < MIN_WINDOW_SIDE ||
+                width > MAX_WINDOW_SIDE || height > MAX_WINDOW_SIDE)
+                return fail(fmt::format("--window-size needs WIDTHxHEIGHT, each from {} to {} pixels (got \"{}\")",
+                                        MIN_WINDOW_SIDE, MAX_WINDOW_SIDE, value));
+            o.WindowSize = {width, height};
         } else if (flag == "--seed") {
             uint64_t seed = 0;
             if (!takeValue(value) || !ParseInteger(value, seed))
@@ -142,6 +152,7 @@ std::string CommandLine::Usage(std::string_view programName) {
         "  --fixed-dt S       advance every frame by S seconds (0 < S <= 1; default 1/60 headless)\n"
         "  --seed N           seed the random generator (default: a random seed)\n"
         "  --screenshot FILE  write the last frame as a PNG\n"
+        "  --window-size WxH  the window's (or the hidden frame's) size in pixels (default 1280x720)\n"
         "  --log FILE         the log file (default fruitbite.log in the data folder)\n"
         "  --script FILE      run the play driver's commands of FILE, one a line, on game time\n"
         "                     (\"-\": read them from standard input; headless, in lockstep)\n"

@@ -7,6 +7,7 @@
 //   --fixed-dt S       every frame advances S seconds (0 < S <= 1)
 //   --seed N           seed of the random generator
 //   --screenshot FILE  a PNG of the last frame
+//   --window-size WxH  the window's size in pixels (a hidden one's too), default 1280x720
 //   --log FILE         the log file (default fruitbite.log in the data folder)
 //   --script FILE      run the play driver's commands of FILE ("-": standard input, in lockstep)
 //   --dump-state FILE  write the state dump when the program exits
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -29,6 +31,7 @@ struct ProgramOptions {
     std::optional<float> FixedDt;
     std::optional<uint64_t> Seed;
     std::string Screenshot;
+    std::optional<std::pair<int, int>> WindowSize;   // --window-size, pixels
     std::string LogFile;
     std::string Script;                // "-": standard input
     std::string DumpState;
@@ -52,6 +55,8 @@ class CommandLine {
 public:
     static constexpr std::string_view GAME_FOLDER = "fruitbite";
     static constexpr std::string_view LOG_FILE_NAME = "fruitbite.log";
+    static constexpr int MIN_WINDOW_SIDE = 64;
+    static constexpr int MAX_WINDOW_SIDE = 8192;
 
     // `args` excludes the program name. Defaults are filled in for flags not given.
     static CommandLineResult Parse(const std::vector<std::string_view>& args, const CommandLineDefaults& defaults);

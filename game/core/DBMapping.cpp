@@ -21,6 +21,7 @@ using SaveLoadSystem::SaturatingAdd;
 using SaveLoadSystem::SaturatingSub;
 
 DBMapping::TempCurrencyHandler tempCurrencyHandler;
+std::function<int()> currentLevelSource;
 
 DBStore* Store() { return DBStore::Current(); }
 
@@ -64,6 +65,8 @@ void GrantCurrencyDirectly(CurrencyItemType type, int amount) {
 bool Opens(int unlockLevel) { return Store() != nullptr && unlockLevel < DBMapping::MaxLevelReached(); }
 
 }  // namespace
+
+int DBMapping::CurrenLevel() { return currentLevelSource ? currentLevelSource() : 0; }
 
 int DBMapping::MaxLevelReached() {
     DBStore* store = Store();
@@ -178,5 +181,6 @@ void DBMapping::CheckUnlockSlot(int levelID) {
 }
 
 void DBMapping::SetTempCurrencyHandler(TempCurrencyHandler handler) { tempCurrencyHandler = std::move(handler); }
+void DBMapping::SetCurrentLevelSource(std::function<int()> source) { currentLevelSource = std::move(source); }
 
 }  // namespace kuvo

@@ -21,6 +21,9 @@ class CharacterItemDB;
 class DBMapping {
 public:
     // Questions.
+    // The game flow's current level (the one selected or played); 0 until the flow installs its
+    // source.
+    static int CurrenLevel();
     static int MaxLevelReached();          // the level-map record's highest playable level; 1 without a store
     static int TotalGem();
     static int TotalEnergy();              // may stand above MAX_ENERGY after grants
@@ -62,6 +65,8 @@ public:
     // installed, grants go straight onto the inventory's currency entry and push the currency event.
     using TempCurrencyHandler = std::function<void(CurrencyItemType, int)>;
     static void SetTempCurrencyHandler(TempCurrencyHandler handler);
+    // The game flow, a layer above, tells its current level through this.
+    static void SetCurrentLevelSource(std::function<int()> source);
 };
 
 }  // namespace kuvo

@@ -67,6 +67,13 @@ void MapScrollingDB::Save() {
     store->SetMAP_SCROLLING(*this);
 }
 
+namespace {
+std::function<bool(int32_t)> bossLevelQuery;
+}
+
+bool LevelData::GetLevelEvent() const { return bossLevelQuery && bossLevelQuery(LevelID); }
+void LevelData::SetBossLevelQuery(std::function<bool(int32_t)> query) { bossLevelQuery = std::move(query); }
+
 const LevelData* MapDataSO::GetLevelDataWithStageID(int32_t id) const {
     for (const LevelData& level : LstLevelData)
         if (level.LevelID == id) return &level;

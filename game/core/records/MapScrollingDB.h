@@ -79,6 +79,11 @@ struct LevelData {
     int32_t LevelID = 0;
     int32_t PixelPosition[2] = {0, 0};  // the point on the page's artwork
     bool LevelEvent = false;            // unused: boss levels come from the level list
+
+    // Whether the level list marks this level as a boss level. False until the level list's
+    // owner, a layer above, installs its answer.
+    bool GetLevelEvent() const;
+    static void SetBossLevelQuery(std::function<bool(int32_t levelID)> query);
 };
 
 struct MapDataSO {

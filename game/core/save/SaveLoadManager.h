@@ -3,13 +3,17 @@
 // where the records live: false, the preference store; true, one JSON file per record in the
 // folder "data" of the data folder. The tutorial record always lives in the preference store.
 // In file mode every save rewrites its file (atomically).
+#include "engine/core/SceneManager.h"
 #include "engine/core/SingletonBehaviour.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/save/DataName.h"
+#include "game/core/save/IBind.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kuvo::SaveLoadSystem {
 
@@ -73,6 +77,26 @@ public:
     }
 
     static std::string RecordFileName(std::string_view key);   // "data/<key>.json"
+
+    // Reads the text asset `name` (a path inside the content folder) and hands its text to
+    // `callback` on the next frame of the live manager (at once without one). A name that
+    // leaves the content folder, or a file that can't be read, logs "Can't find resource ..." and
+    // calls nothing.
+    static void LoadResource(std::string_view name, std::function<void(const std::string&)> callback);
+
+    // Hands `data` to the first component of type T in the active scene; without data, a fresh
+    // record carrying the component's identity. Nothing when the scene has no such component.
+    template <class T, class TData> static void Bind(std::optional<TData> data) {
+        static_assert(std::is_base_of_v<IBind<TData>, T>, "T must take records of type TData");
+        engine::Scene* scene = engine::SceneManager::GetActiveScene();
+        T* entity = scene != nullptr ? scene->FindObjectOfType<T>() : nullptr;
+        if (entity == nullptr) return;
+        if (!data) {
+            data.emplace();
+            data->Id = entity->GetId();
+        }
+        entity->Bind(*data);
+    }
 
 protected:
     // The live instance decides the storage mode; a second one destroys itself and decides nothing.

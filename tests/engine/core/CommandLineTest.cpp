@@ -35,7 +35,7 @@ TEST(CommandLine, DefaultsFollowTheEnvironment) {
 TEST(CommandLine, ReadsEveryFlagInBothForms) {
     const CommandLineResult r = Parse({"--data-dir", "/d", "--content-dir=/c", "--headless", "--frames", "120",
                                        "--fixed-dt=0.02", "--seed", "18446744073709551615", "--screenshot", "s.png",
-                                       "--log", "l.txt"});
+                                       "--log", "l.txt", "--window-size", "720x1280"});
     ASSERT_TRUE(r.Ok) << r.Error;
     EXPECT_EQ(r.Options.DataDir, "/d");
     EXPECT_EQ(r.Options.ContentDir, "/c");
@@ -45,6 +45,7 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(r.Options.Seed, UINT64_MAX);
     EXPECT_EQ(r.Options.Screenshot, "s.png");
     EXPECT_EQ(r.Options.LogFile, "l.txt");
+    EXPECT_EQ(r.Options.WindowSize, (std::pair{720, 1280}));
     EXPECT_TRUE(Parse({"--help"}).Options.Help);
 
     const CommandLineResult driver = Parse({"--script", "-", "--dump-state=state.json", "--clock", "2024-02-29T23:59:59Z"});
@@ -84,6 +85,14 @@ TEST(CommandLine, RejectsUnknownFlagsAndBadValues) {
         {"--clock", "2025-03-01T24:00:00"},
         {"--clock", "0000-01-01T00:00:00"},
         {"--clock", "2025-03-01T09:30:00+01"},
+        {"--window-size"},
+        {"--window-size", "1280"},
+        {"--window-size", "1280x"},
+        {"--window-size", "x720"},
+        {"--window-size", "1280x720x3"},
+        {"--window-size", "-1280x720"},
+        {"--window-size", "10x10"},
+        {"--window-size", "99999x720"},
     };
     for (const auto& args : bad) {
         const CommandLineResult r = Parse(args);

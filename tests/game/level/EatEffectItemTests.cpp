@@ -64,7 +64,7 @@ TEST(EatEffectItem, DisablingStopsTheFlightWhereItIs) {
     const glm::vec3 stopped = item->GetTransform().GetPosition();
     f.scene.StepFrames(60);
     EXPECT_FALSE(item->IsFlying());
-    EXPECT_TRUE(pooled->IsLent());   // that flight no longer returns it
+    EXPECT_TRUE(pooled->IsLent());  // that flight no longer returns it
     EXPECT_EQ(item->GetTransform().GetPosition(), stopped);
 }
 

@@ -9,7 +9,9 @@
 namespace kuvo {
 namespace {
 
-struct FakePool { int returned = 0; };
+struct FakePool {
+    int returned = 0;
+};
 
 struct FakeTile {
     using Pool = FakePool;
@@ -57,12 +59,13 @@ int AreaOf(const Grid& grid, const Cell* cell) {
 
 TEST(GridSystem, ConvertsBetweenCellsAndWorld) {
     PlayingGrid g;
-    struct Case { glm::vec3 world; glm::ivec2 cell; } cases[] = {
-        {{0.0f, 0, 0.0f}, {12, 10}},
-        {{-0.01f, 0, 0.0f}, {11, 10}},
-        {{-12.01f, 0, 0.0f}, {-1, 10}},     // floors below the origin, never clamped
-        {{0.5f, 0, 0.5f}, {12, 10}},
-        {{11.99f, 0, 9.99f}, {23, 19}},
+    struct Case {
+        glm::vec3 world;
+        glm::ivec2 cell;
+    } cases[] = {
+        {{0.0f, 0, 0.0f}, {12, 10}},    {{-0.01f, 0, 0.0f}, {11, 10}},
+        {{-12.01f, 0, 0.0f}, {-1, 10}},  // floors below the origin, never clamped
+        {{0.5f, 0, 0.5f}, {12, 10}},    {{11.99f, 0, 9.99f}, {23, 19}},
         {{12.0f, 0, 10.0f}, {24, 20}},
     };
     for (const Case& c : cases) {
@@ -95,7 +98,9 @@ TEST(GridSystem, SetValueOutsideTheGridIsIgnored) {
 
 TEST(GridSystem, FilesCellsIntoQuarters) {
     PlayingGrid g;
-    struct Case { int x, y, area; } cases[] = {
+    struct Case {
+        int x, y, area;
+    } cases[] = {
         {0, 0, 0}, {11, 9, 0}, {12, 9, 1}, {23, 0, 1}, {11, 10, 2}, {0, 19, 2}, {12, 10, 3}, {23, 19, 3},
     };
     for (const Case& c : cases) {
@@ -125,7 +130,10 @@ TEST(GridSystem, CornersAndMapSize) {
 
 TEST(GridSystem, SquareBlocksPerSize) {
     PlayingGrid g;
-    struct Case { int size; std::set<int> xs, ys; } cases[] = {
+    struct Case {
+        int size;
+        std::set<int> xs, ys;
+    } cases[] = {
         {2, {4, 8, 12, 16, 20}, {4, 8, 12, 16}},
         {4, {4, 10, 16}, {4, 10, 16}},
         {6, {4, 12}, {4, 12}},
@@ -173,7 +181,10 @@ TEST(GridSystem, BorderRingAndItsBlocks) {
     for (const auto& square : zone.BorderSquareTiles) starts.insert({square[0]->GetX(), square[0]->GetY()});
     std::multiset<std::pair<int, int>> expected;
     for (int y = 0; y <= 30; y += 6) expected.insert({0, y});
-    for (int x : {6, 12, 18, 24, 30}) { expected.insert({x, 0}); expected.insert({x, 30}); }
+    for (int x : {6, 12, 18, 24, 30}) {
+        expected.insert({x, 0});
+        expected.insert({x, 30});
+    }
     EXPECT_EQ(starts, expected);
 }
 
@@ -187,7 +198,7 @@ TEST(GridSystem, FreeCellTest) {
             EXPECT_EQ(g.grid->CheckEmptyTile(g.At(x, y)), inner && !start);
         }
     }
-    g.tiles[5 * 20 + 5]->tileState = TileState::Layer;   // cell (5, 5)
+    g.tiles[5 * 20 + 5]->tileState = TileState::Layer;  // cell (5, 5)
     EXPECT_FALSE(g.grid->CheckEmptyTile(g.At(5, 5)));
     EXPECT_FALSE(g.grid->CheckGridTilesEmpty({g.At(4, 4), g.At(5, 5)}));
     EXPECT_TRUE(g.grid->CheckGridTilesEmpty({g.At(4, 4), g.At(6, 6)}));
@@ -199,13 +210,13 @@ TEST(GridSystem, FreeCellTest) {
 
 TEST(GridSystem, CentreOfSquareAndPoolReturn) {
     PlayingGrid g;
-    const auto& square = g.grid->GetAreaSquareTiles(0, 2)->front();   // cells (4..5, 4..5)
+    const auto& square = g.grid->GetAreaSquareTiles(0, 2)->front();  // cells (4..5, 4..5)
     EXPECT_EQ(g.grid->GetCenterOfSquare(square), glm::vec3(-7, 0, -5));
 
     FakePool pool;
     FakeTile tile;
     Cell cell(g.grid.get(), 4, 4);
-    cell.ReturnToPool();   // no pool: nothing
+    cell.ReturnToPool();  // no pool: nothing
     cell.SetValue(&tile, &pool);
     cell.ReturnToPool();
     EXPECT_EQ(pool.returned, 1);

@@ -1,6 +1,7 @@
 // Draws a built level from above and saves the picture in the build folder
 // (tests/level_render.png) for a person to look at.
 #include "MapBuildFixture.h"
+#include "SourcePaths.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {
@@ -37,7 +37,7 @@ TEST(LevelRender, SavesAPictureOfABuiltLevel) {
         std::ostringstream text;
         text << file.rdbuf();
         ASSERT_TRUE(MapManager::LoadFromText(text.str(), "levels.json"));
-        const IMap* level = MapManager::GetMap(5);   // the first boss map
+        const IMap* level = MapManager::GetMap(5);  // the first boss map
         ASSERT_NE(level, nullptr);
 
         MapBuildFixture f;

@@ -1,26 +1,29 @@
 #include "MapBuildFixture.h"
+#include "SourcePaths.h"
 
 #include "engine/core/Random.h"
 #include "engine/messaging/Messenger.h"
 #include "engine/nav/NavMesh.h"
 #include "game/core/events/MessageKeys.h"
-#include "game/level/MapManager.h"
 #include "game/level/LevelListValidator.h"
 #include "game/level/MapColor.h"
+#include "game/level/MapManager.h"
 #include "game/level/ObjectAutoDisable.h"
 #include "tests/support/ExpectLog.h"
 
 #include <fstream>
 #include <set>
 #include <sstream>
-#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {
 
 IMap PlainMap(int w, int h) {
     IMap map;
-    map.Index = 1; map.Width = w; map.Height = h; map.Time = 60;
+    map.Index = 1;
+    map.Width = w;
+    map.Height = h;
+    map.Time = 60;
     return map;
 }
 
@@ -68,7 +71,8 @@ TEST(MapController, ImmediateBuildMakesTheSameMap) {
     IMap map = PlainMap(24, 30);
     map.MapAreas = {MapArea{{ObstacleLayer{LayerType::Breakable, ObstacleTile::RockV2, 2, 1},
                              ObstacleLayer{LayerType::Breakable, ObstacleTile::TreeV1, 4, 1}},
-                            {MapEnemy{EnemyType::Carrot, 6, 1}, MapEnemy{EnemyType::Tomato, 2, 4}}, {}},
+                            {MapEnemy{EnemyType::Carrot, 6, 1}, MapEnemy{EnemyType::Tomato, 2, 4}},
+                            {}},
                     MapArea{{}, {MapEnemy{EnemyType::Corn, 5, 2}}, {}}};
     struct Summary {
         size_t ground, zoneSquares;
@@ -82,7 +86,7 @@ TEST(MapController, ImmediateBuildMakesTheSameMap) {
     };
     Summary spread;
     {
-        MapBuildFixture f;   // one host at a time
+        MapBuildFixture f;  // one host at a time
         ASSERT_TRUE(f.Build(map));
         spread = summarise(f);
     }
@@ -97,13 +101,16 @@ TEST(MapController, ImmediateBuildMakesTheSameMap) {
 TEST(MapController, GeometryAnswers) {
     MapBuildFixture f;
     ASSERT_TRUE(f.Build(PlainMap(20, 30)));
-    struct Case { glm::vec3 p; bool boss; } cases[] = {
-        {{0.0f, 0, 0.0f}, true},                       // cell (12, 17)
-        {{-10.5f, 0, -15.5f}, false},                  // cell (1, 1)
-        {{9.5f, 0, 0.5f}, false},                      // cell (21, 17)
-        {{-8.0f, 0, -13.0f}, true},                    // cell (4, 4)
-        {{7.9f, 0, 12.9f}, true},                      // cell (19, 29)
-        {{8.0f, 0, 0.0f}, false},                      // cell (20, 17)
+    struct Case {
+        glm::vec3 p;
+        bool boss;
+    } cases[] = {
+        {{0.0f, 0, 0.0f}, true},       // cell (12, 17)
+        {{-10.5f, 0, -15.5f}, false},  // cell (1, 1)
+        {{9.5f, 0, 0.5f}, false},      // cell (21, 17)
+        {{-8.0f, 0, -13.0f}, true},    // cell (4, 4)
+        {{7.9f, 0, 12.9f}, true},      // cell (19, 29)
+        {{8.0f, 0, 0.0f}, false},      // cell (20, 17)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.z);
@@ -114,7 +121,10 @@ TEST(MapController, GeometryAnswers) {
     EXPECT_FLOAT_EQ(f.map->GetBorderCameraOffsetY(5), 19.0f);
     EXPECT_FLOAT_EQ(f.map->GetMapWidthDistance(), 18.0f);
     EXPECT_FLOAT_EQ(f.map->GetMapHeightDistance(), 28.0f);
-    struct Bucket { float size; int bucket; } buckets[] = {{0.5f, 1}, {1, 1}, {1.5f, 2}, {2, 2}, {3, 4}, {4, 4}, {4.5f, 6}, {25, 6}};
+    struct Bucket {
+        float size;
+        int bucket;
+    } buckets[] = {{0.5f, 1}, {1, 1}, {1.5f, 2}, {2, 2}, {3, 4}, {4, 4}, {4.5f, 6}, {25, 6}};
     for (const Bucket& b : buckets) EXPECT_EQ(MapController::GetTileSize(b.size), b.bucket) << b.size;
     EXPECT_EQ(MapController::MapBorderLand::GetRange(20, false), 0);
     EXPECT_EQ(MapController::MapBorderLand::GetRange(31, true), 5);
@@ -125,7 +135,8 @@ TEST(MapController, LandStripsMoveOutOnWideMaps) {
     auto strip = [&](MapController::LandSide side, glm::vec3 at) {
         engine::GameObject& o = f.scene.AddObject("Strip");
         o.GetTransform().SetLocalPosition(at);
-        f.map->BorderLands.push_back({side, engine::Handle<engine::RenderComponent>(o.AddComponent<engine::MeshRenderer>(engine::MeshType::Plane))});
+        f.map->BorderLands.push_back({side, engine::Handle<engine::RenderComponent>(
+                                                o.AddComponent<engine::MeshRenderer>(engine::MeshType::Plane))});
         return &o.GetTransform();
     };
     engine::Transform* right = strip(MapController::LandSide::Right, {10, 0, 0});
@@ -135,7 +146,8 @@ TEST(MapController, LandStripsMoveOutOnWideMaps) {
     ASSERT_TRUE(f.Build(map));
     EXPECT_EQ(right->GetLocalPosition(), glm::vec3(15, 0, 0));
     EXPECT_EQ(top->GetLocalPosition(), glm::vec3(0, 0, 12));
-    EXPECT_EQ(right->GetGameObject().GetComponent<engine::MeshRenderer>()->GetColor(), *ParseMapColor(f.assets->GetEnvLayerSetting(BorderTile::Forest)->VerticleSprite));
+    EXPECT_EQ(right->GetGameObject().GetComponent<engine::MeshRenderer>()->GetColor(),
+              *ParseMapColor(f.assets->GetEnvLayerSetting(BorderTile::Forest)->VerticleSprite));
 }
 
 TEST(MapController, MissingSettingsFailTheBuildAtOnce) {
@@ -158,7 +170,8 @@ TEST_P(PlacementRules, DecorPerWidthAndClearanceOfBigObjects) {
         map.MapAreas = {MapArea{{ObstacleLayer{LayerType::Breakable, ObstacleTile::TreeV1, 3, 1},
                                  ObstacleLayer{LayerType::Breakable, ObstacleTile::BushV1, 0, 1},
                                  ObstacleLayer{LayerType::Breakable, ObstacleTile::RockV3, 2, 1}},
-                                {MapEnemy{EnemyType::Carrot, 5, 1}, MapEnemy{EnemyType::Tomato, 3, 6}}, {}}};
+                                {MapEnemy{EnemyType::Carrot, 5, 1}, MapEnemy{EnemyType::Tomato, 3, 6}},
+                                {}}};
         ASSERT_TRUE(f.Build(map));
         const auto& area = *f.map->GetAreas().front();
         ASSERT_EQ(area.ListGameObstacle.size(), 3u);
@@ -174,8 +187,10 @@ TEST_P(PlacementRules, DecorPerWidthAndClearanceOfBigObjects) {
             engine::Transform* t = p.transform.Resolve();
             ASSERT_NE(t, nullptr);
             const glm::vec3 at = t->GetPosition();
-            if (p.size > 2.0f) EXPECT_GT(glm::length(at), MapController::PLAYER_CLEARANCE);
-            else EXPECT_FALSE(std::abs(at.x) <= 0.5f && std::abs(at.z) <= 0.5f) << "on the player's start";
+            if (p.size > 2.0f)
+                EXPECT_GT(glm::length(at), MapController::PLAYER_CLEARANCE);
+            else
+                EXPECT_FALSE(std::abs(at.x) <= 0.5f && std::abs(at.z) <= 0.5f) << "on the player's start";
         }
         // Every placed object stands in its own cell: no cell left Empty under a creature or obstacle.
         int states[4] = {0, 0, 0, 0};
@@ -193,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Widths, PlacementRules, testing::Values(30, 31, 41));
 TEST(MapController, TooFewCellsPlaceWhatFits) {
     MapBuildFixture f;
     IMap map = PlainMap(6, 6);
-    map.MapAreas = {MapArea{{ObstacleLayer{LayerType::Breakable, ObstacleTile::RockV1, 6, 1}},
-                            {MapEnemy{EnemyType::Carrot, 4, 1}}, {}}};
+    map.MapAreas = {MapArea{
+        {ObstacleLayer{LayerType::Breakable, ObstacleTile::RockV1, 6, 1}}, {MapEnemy{EnemyType::Carrot, 4, 1}}, {}}};
     map.Targets = {ITarget{TargetType::Enemy, "Carrot", 4}, ITarget{TargetType::Boss, "Boar", 1}};
     testing_support::ExpectLog unmet(engine::LogLevel::Error, "asks for 4 Carrot but its map holds");
     testing_support::ExpectLog noBoss(engine::LogLevel::Error, "asks for 1 Boar but its map holds 0");
@@ -217,7 +232,9 @@ TEST(MapController, BrokenObstacleReopensThePathAfterTheRebuild) {
     // The 4 x 4 rock stands somewhere; its centre is off the mesh while it stands.
     engine::GameObject* rock = nullptr;
     for (MapCell* cell : f.map->ListGridObjectTile)
-        if (engine::GameObject* o = cell->GetValue()->GetPlacedObject(); o != nullptr && o->GetName() == OBSTACLE_TEMPLATE) rock = o;
+        if (engine::GameObject* o = cell->GetValue()->GetPlacedObject();
+            o != nullptr && o->GetName() == OBSTACLE_TEMPLATE)
+            rock = o;
     ASSERT_NE(rock, nullptr);
     const glm::vec3 centre = rock->GetTransform().GetPosition();
     EXPECT_FALSE(engine::NavMesh::SamplePosition(centre, 0.3f, engine::NavMesh::ALL_AREAS).has_value());
@@ -233,18 +250,22 @@ TEST(MapController, BrokenObstacleReopensThePathAfterTheRebuild) {
     rock->SetActive(false);
     const uint64_t meshes = engine::NavMesh::GetVersion();
     engine::Messenger::Broadcast(MessageKeys::NAVMESH_SURFACE_CHANGE);
-    engine::Messenger::Broadcast(MessageKeys::NAVMESH_SURFACE_CHANGE);   // waits for the first
+    engine::Messenger::Broadcast(MessageKeys::NAVMESH_SURFACE_CHANGE);  // waits for the first
     EXPECT_TRUE(f.map->IsBuildingNavmesh());
     ASSERT_TRUE(f.scene.GetHost().StepUntil([&] { return !f.map->IsBuildingNavmesh(); }, 300));
     EXPECT_TRUE(engine::NavMesh::SamplePosition(centre, 0.3f, engine::NavMesh::ALL_AREAS).has_value());
-    EXPECT_EQ(engine::NavMesh::GetVersion() - meshes, 2 * perRebuild);   // both ran, one after the other
+    EXPECT_EQ(engine::NavMesh::GetVersion() - meshes, 2 * perRebuild);  // both ran, one after the other
 }
 
 TEST(Tile, CreatureScaleDecorAndPoolReturn) {
     MapBuildFixture f;
     ASSERT_TRUE(f.Build(PlainMap(16, 16)));
     Tile* tile = f.map->GetGrid()->GetValue(5, 5)->GetValue();
-    struct Case { float size; float scale; int order; } cases[] = {{4.0f, 2.0f, 12}, {1.0f, 1.0f, 11}, {0.5f, 1.0f, 11}, {6.25f, 2.5f, 12}};
+    struct Case {
+        float size;
+        float scale;
+        int order;
+    } cases[] = {{4.0f, 2.0f, 12}, {1.0f, 1.0f, 11}, {0.5f, 1.0f, 11}, {6.25f, 2.5f, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         ISetting stats;
@@ -254,7 +275,8 @@ TEST(Tile, CreatureScaleDecorAndPoolReturn) {
         ASSERT_NE(creature, nullptr);
         EXPECT_FLOAT_EQ(creature->GetTransform().GetLocalScale().x, c.scale);
         EXPECT_EQ(creature->GetComponent<engine::SpriteRenderer>()->GetSortingOrder(), c.order);
-        EXPECT_EQ(creature->GetComponent<engine::SpriteRenderer>()->GetSprite().GetSource(), f.settings->GetEnemySetting(EnemyType::Carrot)->Icon);
+        EXPECT_EQ(creature->GetComponent<engine::SpriteRenderer>()->GetSprite().GetSource(),
+                  f.settings->GetEnemySetting(EnemyType::Carrot)->Icon);
         EXPECT_EQ(tile->GetTileState(), TileState::Enemy);
     }
     // A tile carrying only a creature returns nothing when it goes.
@@ -270,7 +292,7 @@ TEST(Tile, CreatureScaleDecorAndPoolReturn) {
     EXPECT_EQ(scales, (std::set<float>{2.0f, 3.0f}));
     engine::GameObject* decor = decorTile->GetPlacedObject();
     decorTile->GetGameObject().SetActive(false);
-    EXPECT_FALSE(decor->IsActiveSelf());   // handed back to its pool
+    EXPECT_FALSE(decor->IsActiveSelf());  // handed back to its pool
     EXPECT_EQ(decorTile->GetPlacedObject(), nullptr);
 
     // A multi-cell obstacle takes its setting's footprint whatever size is asked.
@@ -287,16 +309,16 @@ TEST(ObjectAutoDisable, HidesAfterItsLifeTimeAndRestartsOnEnable) {
     effect.lifeType = ObjectAutoDisable::LifeType::Manual;
     effect.lifeTime = 2.0f;
     effect.GetGameObject().SetActive(true);
-    scene.StepFrames(60);                        // 1 s
-    effect.GetGameObject().SetActive(false);     // the old wait ends here
+    scene.StepFrames(60);                     // 1 s
+    effect.GetGameObject().SetActive(false);  // the old wait ends here
     effect.GetGameObject().SetActive(true);
-    scene.StepFrames(90);                        // 1.5 s after the re-enable
+    scene.StepFrames(90);  // 1.5 s after the re-enable
     EXPECT_TRUE(effect.GetGameObject().IsActiveSelf());
     scene.StepFrames(40);
     EXPECT_FALSE(effect.GetGameObject().IsActiveSelf());
 
     auto& doomed = scene.Add<ObjectAutoDisable>();
-    doomed.GetGameObject().SetActive(false);   // its first life began when it was added
+    doomed.GetGameObject().SetActive(false);  // its first life began when it was added
     doomed.lifeType = ObjectAutoDisable::LifeType::AutoDestroy;
     doomed.lifeTime = 0.5f;
     doomed.GetGameObject().SetActive(true);
@@ -333,11 +355,17 @@ TEST_P(ShippedLevel, BuildsAndPlacesEnoughForItsTargets) {
     }
     // Every group placed all it asked for: the level is as authored.
     for (const auto& area : f.map->GetAreas()) {
-        for (const auto& o : area->ListGameObstacle) EXPECT_EQ(o.PlacedObstacles, o.Amount) << EnumName(o.obstacleData.obstacleTile);
+        for (const auto& o : area->ListGameObstacle)
+            EXPECT_EQ(o.PlacedObstacles, o.Amount) << EnumName(o.obstacleData.obstacleTile);
         for (const auto& e : area->ListMapEnemy) EXPECT_EQ(e.Placed, e.Amount) << EnumName(e.enemyType);
         for (const auto& b : area->ListMapBoss) EXPECT_EQ(b.Placed, b.Amount) << EnumName(b.bossType);
     }
-    EXPECT_EQ(f.bossesCreated, bosses.empty() ? 0 : [&] { int n = 0; for (auto& [k, v] : bosses) n += v; return n; }());
+    EXPECT_EQ(
+        f.bossesCreated, bosses.empty() ? 0 : [&] {
+            int n = 0;
+            for (auto& [k, v] : bosses) n += v;
+            return n;
+        }());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, testing::Range(1, 41));

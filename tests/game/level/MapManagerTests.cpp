@@ -1,3 +1,5 @@
+#include "SourcePaths.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "game/level/LevelListValidator.h"
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include "SourcePaths.h"
 
 namespace kuvo {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(MapManagerTest, FixtureWithAbsentNullNumberAndBadNames) {
     EXPECT_FLOAT_EQ(tiles[1].Size, 2.5f);
     ASSERT_EQ(m.MapAreas[0].Enemies.size(), 2u);
     EXPECT_EQ(m.MapAreas[0].Enemies[0].level, 2);
-    EXPECT_EQ(m.MapAreas[0].Enemies[1].enemyType, EnemyType::None);   // "Durian" is no member
+    EXPECT_EQ(m.MapAreas[0].Enemies[1].enemyType, EnemyType::None);  // "Durian" is no member
     EXPECT_TRUE(m.MapAreas[0].Bosses.empty());
     EXPECT_EQ(m.MapAreas[1].Bosses[0].bossType, BossType::Boar);
 
@@ -116,7 +117,7 @@ TEST_F(MapManagerTest, FixtureWithAbsentNullNumberAndBadNames) {
     EXPECT_EQ(m.Targets[1].Amount, 0);
     EXPECT_EQ(m.Targets[2].Type, "2");
     EXPECT_EQ(m.Targets[2].GetEnemyType(), EnemyType::Tomato);
-    EXPECT_EQ(m.Targets[3].GetEnemyType(), EnemyType::Carrot);   // names are case-sensitive
+    EXPECT_EQ(m.Targets[3].GetEnemyType(), EnemyType::Carrot);  // names are case-sensitive
     EXPECT_EQ(m.Targets[3].GetBossType(), BossType::None);
     EXPECT_EQ(m.Targets[4].GetBossType(), BossType::None);
     EXPECT_EQ(m.Rewards[0].GetCurrencyType(), CurrencyItemType::Gem);
@@ -145,7 +146,7 @@ TEST_F(MapManagerTest, LookupsAndBossMaps) {
     ])";
     ASSERT_TRUE(MapManager::LoadFromText(text, "fixture"));
     ASSERT_NE(MapManager::GetMap(5), nullptr);
-    EXPECT_EQ(MapManager::GetMap(5)->Width, 10);   // the earlier record wins
+    EXPECT_EQ(MapManager::GetMap(5)->Width, 10);  // the earlier record wins
     EXPECT_EQ(MapManager::GetMap(8), nullptr);
     EXPECT_FALSE(MapManager::IsMapBoss(5));
     EXPECT_TRUE(MapManager::IsMapBoss(6));
@@ -155,13 +156,13 @@ TEST_F(MapManagerTest, LookupsAndBossMaps) {
 }
 
 TEST_F(MapManagerTest, RewardItemParsing) {
-    struct Case { RewardType kind; const char* text; int currency, booster; } cases[] = {
-        {RewardType::Currency, "Gem", 3, 0},
-        {RewardType::Currency, " Gem ", 3, 0},
-        {RewardType::Currency, "gem", 0, 0},
-        {RewardType::Currency, "3", 3, 0},
-        {RewardType::Currency, "", 0, 0},
-        {RewardType::Booster, "Gem", 0, 0},
+    struct Case {
+        RewardType kind;
+        const char* text;
+        int currency, booster;
+    } cases[] = {
+        {RewardType::Currency, "Gem", 3, 0}, {RewardType::Currency, " Gem ", 3, 0}, {RewardType::Currency, "gem", 0, 0},
+        {RewardType::Currency, "3", 3, 0},   {RewardType::Currency, "", 0, 0},      {RewardType::Booster, "Gem", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -197,16 +198,28 @@ TEST_F(MapManagerTest, ShippedListHasFortyValidLevels) {
 
 TEST(LevelListValidator, FindsUnwinnableAndBrokenLevels) {
     IMap good;
-    good.Index = 1; good.Width = 20; good.Height = 20; good.Time = 60;
+    good.Index = 1;
+    good.Width = 20;
+    good.Height = 20;
+    good.Time = 60;
     good.MapAreas = {MapArea{{}, {MapEnemy{EnemyType::Carrot, 3, 1}}, {}}};
     good.Targets = {ITarget{TargetType::Enemy, "Carrot", 3}};
     good.Rewards = {MapReward{RewardType::Currency, "Gem", 10}};
     EXPECT_TRUE(ValidateLevelStructure({good}).empty());
 
-    struct Case { const char* expect; std::function<void(IMap&)> breakIt; } cases[] = {
+    struct Case {
+        const char* expect;
+        std::function<void(IMap&)> breakIt;
+    } cases[] = {
         {"areas place 2", [](IMap& m) { m.MapAreas[0].Enemies[0].Amount = 2; }},
-        {"names no boss", [](IMap& m) { m.Targets.push_back({TargetType::Boss, "Dragon", 1}); }},
-        {"targets ask for 1 RadishTurtle", [](IMap& m) { m.Targets.push_back({TargetType::Boss, "RadishTurtle", 1}); }},
+        {"names no boss",
+         [](IMap& m) {
+             m.Targets.push_back({TargetType::Boss, "Dragon", 1});
+         }},
+        {"targets ask for 1 RadishTurtle",
+         [](IMap& m) {
+             m.Targets.push_back({TargetType::Boss, "RadishTurtle", 1});
+         }},
         {"names no item", [](IMap& m) { m.Rewards[0].itemType = "Gold"; }},
         {"countdown", [](IMap& m) { m.Time = 0; }},
         {"size", [](IMap& m) { m.Width = 3; }},
@@ -223,7 +236,7 @@ TEST(LevelListValidator, FindsUnwinnableAndBrokenLevels) {
         for (const auto& p : problems) found = found || p.find(c.expect) != std::string::npos;
         EXPECT_TRUE(found) << (problems.empty() ? "no problem reported" : problems.front());
     }
-    EXPECT_FALSE(ValidateLevelStructure({good, good}).empty());   // repeated Index
+    EXPECT_FALSE(ValidateLevelStructure({good, good}).empty());  // repeated Index
 }
 
 TEST(LevelListValidator, RoomOnTheGrid) {
@@ -233,7 +246,10 @@ TEST(LevelListValidator, RoomOnTheGrid) {
     EXPECT_EQ(room.FreeCells[0], 9 * 7 - 1);
 
     IMap map;
-    map.Index = 1; map.Width = 20; map.Height = 16; map.Time = 60;
+    map.Index = 1;
+    map.Width = 20;
+    map.Height = 16;
+    map.Time = 60;
     map.MapAreas = {MapArea{{ObstacleLayer{LayerType::Breakable, ObstacleTile::TreeV1, 60, 1}}, {}, {}}};
     map.Targets = {};
     LevelCatalogues catalogues;
@@ -245,7 +261,8 @@ TEST(LevelListValidator, RoomOnTheGrid) {
     map.Rewards = {MapReward{RewardType::Currency, "Token", 1}};
     auto problems = ValidateLevelList({map}, catalogues);
     auto has = [&](std::string_view part) {
-        for (const auto& p : problems) if (p.find(part) != std::string::npos) return true;
+        for (const auto& p : problems)
+            if (p.find(part) != std::string::npos) return true;
         return false;
     };
     EXPECT_TRUE(has("65 single-cell objects"));
