@@ -7,10 +7,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "game/GameStartup.h"
+#include "game/actors/ActorTemplates.h"
 #include "game/core/analytics/AnalyticManager.h"
 #include "game/core/db/DBController.h"
 #include "game/core/save/RecordsDumpSection.h"
 #include "game/core/save/SaveLoadManager.h"
+#include "game/core/settings/PhysicsSettings.h"
 #include "game/economy/currency/CurrencyHandler.h"
 #include "game/economy/currency/EconomyRegistration.h"
 #include "game/economy/currency/GameFeatureManager.h"
@@ -42,6 +44,9 @@ void RegisterGameScenes() {
     RegisterMonetization();
     // The volumes are read once the player's records are in.
     AudioController::SetDataLoadedQuery([] { return GameStartup::Initialized(); });
+    // Templates and queries find their physics layers by name from the first scene on.
+    PhysicsSettings::ApplyShipped();
+    RegisterActorTemplates();
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static const engine::Subscription timeScaleReset =

@@ -1,0 +1,35 @@
+// The registry of the level's creatures: what each eaten creature is worth.
+#include "game/level/GamePlayManager.h"
+
+namespace kuvo {
+
+uint64_t TargetSettingRegistry::KeyOf(const engine::Transform& target) {
+    // Slot and generation together name one object for the whole run: a later object in the same
+    // slot has another generation.
+    return static_cast<uint64_t>(target.GetInstanceSlot()) << 32 | target.GetInstanceGeneration();
+}
+
+bool TargetSettingRegistry::TryAdd(const engine::Transform& target, const ISetting& setting) {
+    return entries.emplace(KeyOf(target), setting).second;
+}
+
+std::optional<ISetting> TargetSettingRegistry::Take(const engine::Transform& target) {
+    auto found = entries.find(KeyOf(target));
+    if (found == entries.end()) return std::nullopt;
+    ISetting setting = found->second;
+    entries.erase(found);
+    return setting;
+}
+
+bool TargetSettingRegistry::Contains(const engine::Transform& target) const { return entries.contains(KeyOf(target)); }
+
+void GamePlayManager::SetEnemyTarget(const CharacterSetting& /*characterSetting*/, const ISetting& setting,
+                                     engine::Transform& targetTran) {
+    LevelDictTarget.TryAdd(targetTran, setting);
+}
+
+std::optional<ISetting> GamePlayManager::GetTargetSetting(const engine::Transform& targetTran) {
+    return LevelDictTarget.Take(targetTran);
+}
+
+}  // namespace kuvo
