@@ -28,6 +28,7 @@ namespace kuvo {
 namespace {
 
 constexpr int EFFECT_SORTING_ORDER = 200;  // over every character and creature
+constexpr int HALO_SORTING_ORDER = 9;      // under every character and creature
 
 // The input asset lives for the whole run and is shared by every character made from the template.
 std::shared_ptr<InputReader> SharedInputReader() {
@@ -73,6 +74,7 @@ struct EffectShape {
     float LifeTime;
     float StartScale, EndScale, Rise;
     bool Loop;
+    bool Behind;      // drawn behind the character (a halo) rather than over it
 };
 
 AnimationController::AnimationEffectControl MakeEffect(engine::GameObject& visual, const EffectShape& shape,
@@ -85,7 +87,9 @@ AnimationController::AnimationEffectControl MakeEffect(engine::GameObject& visua
     auto& picture =
         effect.AddComponent<engine::SpriteRenderer>(engine::Sprite::FromEmoji(settings.FindEffectSprite(shape.Type)));
     picture.SetSize(shape.Height);
-    picture.SetSortingOrder(EFFECT_SORTING_ORDER);
+    // Standing on its place, so it grows upwards and never sinks into the ground.
+    picture.SetPivot({0.5f, 0.0f});
+    picture.SetSortingOrder(shape.Behind ? HALO_SORTING_ORDER : EFFECT_SORTING_ORDER);
     auto& burst = effect.AddComponent<EffectBurst>();
     burst.lifeTime = shape.LifeTime;
     burst.startScale = shape.StartScale;
@@ -151,10 +155,10 @@ void BuildPlayerCharacter(engine::GameObject& root) {
     auto& animation = root.AddComponent<AnimationController>();
     animation.animator = engine::Handle<engine::Animator>(&animator);
     for (const EffectShape& shape : {
-             EffectShape{AnimationType::Walk, {-0.45f, 0.15f, 0.0f}, 0.45f, 0.45f, 0.6f, 1.1f, 0.15f, true},
-             EffectShape{AnimationType::Eat, {0.35f, h * 0.7f, 0.0f}, 0.8f, 0.45f, 0.5f, 1.3f, 0.3f, false},
-             EffectShape{AnimationType::Scale, {0.0f, h * 0.5f, 0.0f}, h * 1.6f, 0.6f, 0.3f, 1.4f, 0.0f, false},
-             EffectShape{AnimationType::Die, {0.0f, h * 0.45f, 0.0f}, h * 1.2f, 0.7f, 0.4f, 1.3f, 0.0f, false},
+             EffectShape{AnimationType::Walk, {-0.5f, 0.0f, 0.0f}, 0.5f, 0.4f, 0.6f, 1.1f, 0.15f, true, false},
+             EffectShape{AnimationType::Eat, {0.35f, h * 0.55f, 0.0f}, 1.0f, 0.45f, 0.5f, 1.3f, 0.35f, false, false},
+             EffectShape{AnimationType::Scale, {0.0f, -0.1f * h, 0.0f}, h * 1.5f, 0.6f, 0.5f, 1.35f, 0.0f, false, true},
+             EffectShape{AnimationType::Die, {0.0f, 0.1f * h, 0.0f}, h * 1.1f, 0.7f, 0.5f, 1.3f, 0.1f, false, false},
          })
         animation.ListAnimEffectControl.push_back(MakeEffect(visual, shape, settings));
 

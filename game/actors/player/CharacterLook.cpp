@@ -33,7 +33,7 @@ engine::Sprite CharacterLook::FamilyRingSprite() {
                 // A bright rim with a see-through fill, edges a pixel soft.
                 const float edge = std::clamp((1.0f - r) * half, 0.0f, 1.0f);
                 const float rim = std::clamp((r - 0.78f) * half * 0.5f, 0.0f, 1.0f);
-                const float alpha = edge * (0.38f + 0.62f * rim);
+                const float alpha = edge * (0.28f + 0.72f * rim);
                 uint8_t* px = &rgba[(static_cast<size_t>(y) * RING_PIXELS + static_cast<size_t>(x)) * 4];
                 px[0] = px[1] = px[2] = ToByte(0.82f + 0.18f * rim);
                 px[3] = ToByte(alpha);

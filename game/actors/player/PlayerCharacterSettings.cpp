@@ -21,7 +21,7 @@ std::string PlayerCharacterSettings::FindEffectSprite(AnimationType type) const 
 
 PlayerCharacterSettings PlayerCharacterSettings::Defaults() {
     PlayerCharacterSettings s;
-    s.FamilyTints = {{GroupCharacterType::Vorla, "#5bd46a"},
+    s.FamilyTints = {{GroupCharacterType::Vorla, "#b070ff"},
                      {GroupCharacterType::Grindle, "#ffa23a"},
                      {GroupCharacterType::Kappo, "#4fb0ff"}};
     s.Effects = {
