@@ -5,22 +5,27 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "game/GameContentChecks.h"
+#include "game/actors/ActorTemplates.h"
 #include "game/core/content/ContentValidator.h"
 #include "game/core/save/RecordsDumpSection.h"
+#include "game/core/settings/PhysicsSettings.h"
+#include "game/economy/currency/CurrencyHandler.h"
 #include "game/economy/currency/EconomyRegistration.h"
 #include "game/economy/screens/CurrencyChips.h"
 #include "game/level/GameManager.h"
 #include "game/level/GameSceneBuilder.h"
 #include "game/level/LoadSceneBuilder.h"
 #include "game/missions/screens/LevelMapPage.h"
+#include "game/monetization/AdFactory.h"
 #include "game/monetization/MonetizationRegistration.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRegistration.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/haptics/VibrationMG.h"
-#include "game/ui/popups/PopupServices.h"
-#include "game/ui/popups/RegisterPopups.h"
 #include "game/ui/home/HomeSceneBuilder.h"
 #include "game/ui/home/HomeScreen.h"
+#include "game/ui/popups/PopupServices.h"
+#include "game/ui/popups/RegisterPopups.h"
 
 #include <filesystem>
 
@@ -63,6 +68,9 @@ void RegisterGameScenes() {
     // The popups of every layer, before any scene builds a layer.
     RegisterPopups();
     OpenPopupServices();
+    // Templates and queries find their physics layers by name from the first scene on.
+    PhysicsSettings::ApplyShipped();
+    RegisterActorTemplates();
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static const engine::Subscription timeScaleReset =

@@ -1,7 +1,9 @@
 #include "game/GameContentChecks.h"
 
 #include "game/actors/input/InputActionsContentCheck.h"
+#include "game/actors/player/PlayerCharacterSettings.h"
 #include "game/core/db/DataStoreCatalogues.h"
+#include "game/core/settings/PhysicsSettings.h"
 #include "game/core/settings/SettingsChecks.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelContentChecks.h"
@@ -73,6 +75,9 @@ void AddAllContentChecks(ContentValidator& validator) {
     AddPopupSettingsChecks(validator);
     validator.AddCheck("game manager", GameManager::CheckAuthoredFields);
     AddLevelMapPageChecks(validator);
+    validator.AddCheck("physics", [](const std::filesystem::path& dir) { return PhysicsSettings::CheckContent(dir); });
+    validator.AddCheck("player character",
+                       [](const std::filesystem::path& dir) { return PlayerCharacterSettings::CheckContent(dir); });
 }
 
 }  // namespace kuvo

@@ -44,18 +44,26 @@ public:
     bool IsRoutineRunning(RoutineId id) const;
     bool IsDestroyPending() const { return destroyPending; }
 
-    // Lifecycle callbacks; the defaults do nothing.
+    // Lifecycle callbacks; the defaults do nothing. The scene calls the per-frame ones only on
+    // components whose class overrides them: the first call that reaches one of these defaults
+    // tells the scene the class has no use for that pass. So an override never calls them (there
+    // is nothing to call), or its own later calls would stop.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { unusedPasses |= UPDATE_PASS; }
+    virtual void FixedUpdate() { unusedPasses |= FIXED_UPDATE_PASS; }
+    virtual void LateUpdate() { unusedPasses |= LATE_UPDATE_PASS; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Physics: another collider started touching one of this object's triggers (or this object
     // touched another's trigger). Fires once per pair when they start to touch.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
+
+    // The per-frame passes, as bits.
+    static constexpr uint8_t UPDATE_PASS = 1, FIXED_UPDATE_PASS = 2, LATE_UPDATE_PASS = 4, ALL_PASSES = 7;
+    // True once a call of that pass reached the default hook (the class doesn't use it).
+    bool IsPassUnused(uint8_t pass) const { return (unusedPasses & pass) != 0; }
 
 private:
     friend class GameObject;
@@ -70,6 +78,7 @@ private:
     bool enabledCalled = false;    // OnEnable ran without a matching OnDisable
     bool destroyPending = false;
     int routineCount = 0;          // routines owned now; lets teardown skip the routine table
+    uint8_t unusedPasses = 0;      // passes whose default hook ran: the scene stops calling them
 };
 
 }  // namespace engine

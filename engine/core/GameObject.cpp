@@ -63,6 +63,7 @@ void GameObject::SetActive(bool value) {
 // Awake (first time) and OnEnable of every component of this subtree that is now active.
 void GameObject::RunActivation() {
     if (!activeSelf || destroyPending) return;
+    scene->MarkPassesInUse(*this);   // an inactive object was left out of the per-frame passes
     for (size_t i = 1; i < components.size(); ++i) {
         Component& c = *components[i];
         if (!c.awoken) {
@@ -104,6 +105,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
     components.push_back(std::move(component));
+    scene->MarkPassesInUse(*this);
     if (!scene->CanAwake()) {
         scene->QueueAwake(c);
         return;

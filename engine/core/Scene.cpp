@@ -37,6 +37,7 @@ Scene::~Scene() {
         if (object != nullptr) object->ReleaseSlot();
     }
     objects.clear();
+    passesInUse.clear();
 }
 
 GameObject& Scene::CreateGameObject(std::string objectName, Transform* parent) {
@@ -145,13 +146,24 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunPass(Pass pass) {
+    const uint8_t bit = pass == Pass::Update ? Component::UPDATE_PASS
+                        : pass == Pass::FixedUpdate ? Component::FIXED_UPDATE_PASS
+                                                    : Component::LATE_UPDATE_PASS;
     ++iterating;
     const size_t count = objects.size();   // objects created during the pass wait for next frame
     for (size_t i = 0; i < count; ++i) {
+        if ((passesInUse[i] & bit) == 0) continue;
         GameObject* go = objects[i].get();
-        if (go == nullptr || go->destroyPending || !go->activeSelf || !go->IsActiveInHierarchy()) continue;
+        if (go == nullptr || go->destroyPending) continue;
+        if (!go->activeSelf || !go->IsActiveInHierarchy()) {
+            passesInUse[i] = 0;   // its activation puts it back (RunActivation)
+            continue;
+        }
+        bool inUse = false;
         for (size_t j = 1; j < go->components.size(); ++j) {
             Component* c = go->components[j].get();
+            if (c->IsPassUnused(bit)) continue;
+            inUse = true;
             if (!c->started || !c->enabledCalled || c->destroyPending) continue;
             switch (pass) {
                 case Pass::Update: c->Update(); break;
@@ -160,9 +172,15 @@ void Scene::RunPass(Pass pass) {
             }
             if (objects[i].get() != go || go->destroyPending || !go->activeSelf) break;   // moved or switched off
         }
+        if (!inUse && objects[i].get() == go) passesInUse[i] &= static_cast<uint8_t>(~bit);
     }
     --iterating;
     CompactIfSparse();
+}
+
+void Scene::MarkPassesInUse(const GameObject& object) {
+    if (object.sceneSlot < objects.size() && objects[object.sceneSlot].get() == &object)
+        passesInUse[object.sceneSlot] = Component::ALL_PASSES;
 }
 
 void Scene::RunUpdates() { RunPass(Pass::Update); }
@@ -172,6 +190,7 @@ void Scene::RunLateUpdates() { RunPass(Pass::LateUpdate); }
 void Scene::AddSlot(std::unique_ptr<GameObject> object) {
     object->sceneSlot = objects.size();
     objects.push_back(std::move(object));
+    passesInUse.push_back(Component::ALL_PASSES);
 }
 
 std::unique_ptr<GameObject> Scene::TakeSlot(GameObject& object) {
@@ -184,6 +203,7 @@ std::unique_ptr<GameObject> Scene::TakeSlot(GameObject& object) {
         if (at == objects.size()) return nullptr;
     }
     ++emptySlots;
+    passesInUse[at] = 0;
     return std::move(objects[at]);
 }
 
@@ -195,11 +215,15 @@ void Scene::Compact() {
     size_t kept = 0;
     for (size_t i = 0; i < objects.size(); ++i) {
         if (objects[i] == nullptr) continue;
-        if (kept != i) objects[kept] = std::move(objects[i]);
+        if (kept != i) {
+            objects[kept] = std::move(objects[i]);
+            passesInUse[kept] = passesInUse[i];
+        }
         objects[kept]->sceneSlot = kept;
         ++kept;
     }
     objects.resize(kept);
+    passesInUse.resize(kept);
     emptySlots = 0;
 }
 

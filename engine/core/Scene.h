@@ -78,6 +78,7 @@ private:
     void DestroyComponentNow(Component& component);
     void RemoveRoot(Transform& transform);
     void QueueStart(Component& component) { pendingStart.emplace_back(&component); }
+    void MarkPassesInUse(const GameObject& object);
     void QueueAwake(Component& component) { pendingAwake.emplace_back(&component); }
 
     std::string name;
@@ -86,6 +87,11 @@ private:
     int iterating = 0;
     size_t emptySlots = 0;                              // null entries in `objects`
     std::vector<std::unique_ptr<GameObject>> objects;   // every object, roots and children; null = gone
+    // Per object (same index): the per-frame passes some component of it may still use. Cleared
+    // once every component's class proved it has no use for a pass (or while the object is
+    // inactive), set again when a component is added or the object is activated, so a frame skips
+    // the thousands of tiles and blocks that never update.
+    std::vector<uint8_t> passesInUse;
     std::vector<Transform*> roots;                      // sibling order of the root objects
     std::vector<Handle<Component>> pendingAwake;        // created while awaking was held back
     std::vector<Handle<Component>> spareAwake;          // empty; keeps its storage between batches

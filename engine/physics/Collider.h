@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class b2Body;
@@ -105,6 +106,7 @@ private:
     int fittedLayer = -1;
     bool shapeDirty = true;
     uint32_t shapeVersion = 0;
+    uint32_t syncedChangeCount = UINT32_MAX;   // the transform's change count at the last sync
 };
 
 }  // namespace engine

@@ -467,7 +467,14 @@ void PhysicsWorld::SyncRigidbody(Rigidbody& rb) {
 
 void PhysicsWorld::SyncCollider(Collider& collider) {
     if (collider.body == nullptr) return;
-    const glm::mat4 m = WorldMatrix(collider.GetTransform());
+    const Transform& transform = collider.GetTransform();
+    // The map's thousand blocks stand still: an unchanged pose, shape and layer needs nothing.
+    const uint32_t changes = transform.GetChangeCount();
+    if (changes == collider.syncedChangeCount && !collider.shapeDirty &&
+        collider.GetGameObject().GetLayer() == collider.fittedLayer)
+        return;
+    collider.syncedChangeCount = changes;
+    const glm::mat4 m = WorldMatrix(transform);
     bool refit = collider.shapeDirty || ScaleChanged(m, collider.fittedScale);
     if (!refit && collider.ownBody != nullptr) {
         const glm::vec3 position(m[3]);

@@ -8,13 +8,6 @@
 
 namespace kuvo {
 
-std::vector<engine::Transform*> TargetSettingRegistry::ListTargets() const {
-    std::vector<engine::Transform*> live;
-    for (const auto& target : targets)
-        if (engine::Transform* transform = target.Resolve()) live.push_back(transform);
-    return live;
-}
-
 void GamePlayManager::DespawnEnemies() {
     for (engine::Transform* target : LevelDictTarget.ListTargets()) engine::Destroy(&target->GetGameObject());
     LevelDictTarget.Clear();

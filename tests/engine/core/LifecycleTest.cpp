@@ -292,3 +292,56 @@ TEST_F(LifecycleTest, ObjectDestroyedThenMovedToAnotherSceneStillGoesAtTheEndOfT
 }
 
 }  // namespace
+
+namespace {
+
+// Uses only the frame pass; its other per-frame hooks are the engine's defaults.
+class FrameCounter final : public Component {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+// Takes part in no frame pass.
+class Quiet final : public Component {};
+
+}  // namespace
+
+TEST_F(LifecycleTest, ObjectsThatNeverUpdateAreSkippedUntilTheyGetAComponentThatDoesOrAreShownAgain) {
+    TestScene host;
+    GameObject& idle = host.AddObject("Idle");
+    idle.AddComponent<Quiet>();
+    host.StepFrames(2);
+    FrameCounter& late = idle.AddComponent<FrameCounter>();
+    host.StepFrames(3);
+    EXPECT_EQ(late.updates, 3) << "a component added to an idle object is updated";
+
+    // Hidden, then shown again directly and through a parent, and moved under an active parent.
+    GameObject& parent = host.AddObject("Parent");
+    GameObject& child = host.AddObject("Child", &parent.GetTransform());
+    FrameCounter& counter = child.AddComponent<FrameCounter>();
+    host.StepFrames(1);
+    child.SetActive(false);
+    host.StepFrames(2);
+    child.SetActive(true);
+    host.StepFrames(1);
+    EXPECT_EQ(counter.updates, 2);
+    parent.SetActive(false);
+    host.StepFrames(2);
+    parent.SetActive(true);
+    host.StepFrames(1);
+    EXPECT_EQ(counter.updates, 3);
+    GameObject& hidden = host.AddObject("Hidden");
+    hidden.SetActive(false);
+    child.GetTransform().SetParent(&hidden.GetTransform());
+    host.StepFrames(2);
+    child.GetTransform().SetParent(&parent.GetTransform());
+    host.StepFrames(1);
+    EXPECT_EQ(counter.updates, 4);
+    // A disabled component keeps its object in the pass and updates again once enabled.
+    counter.SetEnabled(false);
+    host.StepFrames(2);
+    counter.SetEnabled(true);
+    host.StepFrames(1);
+    EXPECT_EQ(counter.updates, 5);
+}

@@ -369,3 +369,23 @@ TEST(CapsuleColliderShape, FootprintFollowsDirectionAndClamp) {
     capsule.SetDirection(3);
     EXPECT_EQ(capsule.GetDirection(), 1);
 }
+
+TEST_F(PhysicsTest, AStaticColliderFollowsItsParentAndItsOwnChangesAfterStandingStill) {
+    GameObject& holder = scene.AddObject("Holder");
+    GameObject& wall = AddWall({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    wall.GetTransform().SetParent(&holder.GetTransform(), false);
+    for (int i = 0; i < 5; ++i) Physics::Simulate(STEP);   // at rest for a while
+    std::array<Handle<Collider>, 4> hits;
+    const uint32_t walls = LayerMask::FromLayer(OBSTACLE_LAYER);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0.0f, 0.0f, 0.0f}, 0.1f, hits, walls), 1);
+
+    holder.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});   // only the parent moves
+    Physics::Simulate(STEP);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0.0f, 0.0f, 0.0f}, 0.1f, hits, walls), 0);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({5.0f, 0.0f, 0.0f}, 0.1f, hits, walls), 1);
+
+    wall.GetTransform().SetLocalScale(glm::vec3(4.0f));        // grows where it stands
+    wall.SetLayer(ENEMY_LAYER);                                // and changes layer
+    Physics::Simulate(STEP);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({6.8f, 0.0f, 0.0f}, 0.1f, hits, LayerMask::FromLayer(ENEMY_LAYER)), 1);
+}
