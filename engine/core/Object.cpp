@@ -20,13 +20,20 @@ struct FreeSlot {
 struct Registry {
     std::vector<Object*> slots;
     std::vector<FreeSlot> freeSlots;
+    uint64_t released = 0;   // slots given back so far
 };
 
-// Never freed: objects living in statics may outlive any other static at exit.
-Registry& GetRegistry() {
-    static Registry* registry = new Registry();
-    return *registry;
-}
+// Never destroyed: objects living in statics may outlive any other static at exit. Constant
+// initialised, so it is there before any object is made and reaching it costs no guard (every
+// handle resolves through it).
+union RegistryStorage {
+    constexpr RegistryStorage() : registry() {}
+    ~RegistryStorage() {}
+    Registry registry;
+};
+constinit RegistryStorage registryStorage;
+
+Registry& GetRegistry() { return registryStorage.registry; }
 
 uint32_t NextGeneration(uint32_t generation) {
     ++generation;
@@ -71,7 +78,7 @@ struct ThreadLists {
 thread_local ThreadLists threadLists{};
 
 // Every slab stays reachable from here, whichever thread carved it.
-void* NewSlab() {
+[[gnu::noinline]] void* NewSlab() {
     static std::mutex* mutex = new std::mutex();
     static std::vector<void*>* slabs = new std::vector<void*>();
     void* slab = std::malloc(SLAB_BYTES);
@@ -79,6 +86,16 @@ void* NewSlab() {
     std::lock_guard<std::mutex> lock(*mutex);
     slabs->push_back(slab);
     return slab;
+}
+// Off the common path, where a free block is at hand.
+[[gnu::noinline]] void* CarveBlock(ThreadLists& lists, size_t bytes) {
+    if (static_cast<size_t>(lists.slabEnd - lists.slabTop) < bytes) {
+        lists.slabTop = static_cast<unsigned char*>(NewSlab());
+        lists.slabEnd = lists.slabTop + SLAB_BYTES;
+    }
+    void* block = lists.slabTop;
+    lists.slabTop += bytes;
+    return block;
 }
 #endif
 
@@ -93,14 +110,7 @@ void* Object::operator new(std::size_t size) {
         lists.heads[sizeClass] = block->next;
         return block;
     }
-    const size_t bytes = (sizeClass + 1) * GRAIN;
-    if (static_cast<size_t>(lists.slabEnd - lists.slabTop) < bytes) {
-        lists.slabTop = static_cast<unsigned char*>(NewSlab());
-        lists.slabEnd = lists.slabTop + SLAB_BYTES;
-    }
-    void* block = lists.slabTop;
-    lists.slabTop += bytes;
-    return block;
+    return CarveBlock(lists, (sizeClass + 1) * GRAIN);
 #else
     return ::operator new(size);
 #endif
@@ -144,6 +154,7 @@ void Object::ReleaseSlot() {
     Registry& r = GetRegistry();
     r.slots[slot] = nullptr;
     r.freeSlots.push_back(FreeSlot{slot, NextGeneration(generation)});
+    ++r.released;
     generation = 0;
 }
 
@@ -153,6 +164,8 @@ Object* Object::FindBySlot(uint32_t slot, uint32_t generation) {
     Object* object = r.slots[slot];
     return object != nullptr && object->generation == generation ? object : nullptr;
 }
+
+uint64_t Object::ReleasedCount() { return GetRegistry().released; }
 
 size_t Object::LiveObjectCount() {
     const Registry& r = GetRegistry();

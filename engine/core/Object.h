@@ -24,6 +24,8 @@ public:
     static Object* FindBySlot(uint32_t slot, uint32_t generation);
     // Objects currently registered (tests use it to find leaks).
     static size_t LiveObjectCount();
+    // Objects gone so far: while it stands still, every handle that resolved still does.
+    static uint64_t ReleasedCount();
 
     // Scene objects and their components are made and dropped by the thousand (a map being laid
     // out, a scene left); their memory comes from free lists of their own size (see Object.cpp).
