@@ -5,9 +5,34 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+#include <span>
+
 namespace engine {
 namespace {
 GameObject::TransformFactory rectTransformFactory = nullptr;
+
+// The children as they are now: a callback may reparent them while they are visited. Most
+// objects have a few, kept on the stack.
+class ChildrenSnapshot {
+public:
+    explicit ChildrenSnapshot(const std::vector<Transform*>& children) {
+        if (children.size() <= LOCAL) {
+            std::copy(children.begin(), children.end(), local);
+            view = std::span<Transform* const>(local, children.size());
+        } else {
+            spill = children;
+            view = spill;
+        }
+    }
+    std::span<Transform* const> Get() const { return view; }
+
+private:
+    static constexpr size_t LOCAL = 8;
+    Transform* local[LOCAL];
+    std::vector<Transform*> spill;
+    std::span<Transform* const> view;
+};
 }
 
 void GameObject::SetRectTransformFactory(TransformFactory factory) { rectTransformFactory = factory; }
@@ -77,9 +102,10 @@ void GameObject::RunActivation() {
             if (!c.started) c.GetGameObject().scene->QueueStart(c);
         }
     }
-    // Copy: an OnEnable may reparent children.
-    const std::vector<Transform*> kids = transform->GetChildren();
-    for (Transform* child : kids) {
+    if (transform->GetChildren().empty()) return;
+    // Copied: an OnEnable may reparent children.
+    const ChildrenSnapshot kids(transform->GetChildren());
+    for (Transform* child : kids.Get()) {
         GameObject& go = child->GetGameObject();
         if (go.IsActiveInHierarchy()) go.RunActivation();
     }
@@ -94,8 +120,9 @@ void GameObject::RunDeactivation(bool isRoot) {
         c.StopAllRoutines();
         c.OnDisable();
     }
-    const std::vector<Transform*> kids = transform->GetChildren();
-    for (Transform* child : kids) {
+    if (transform->GetChildren().empty()) return;
+    const ChildrenSnapshot kids(transform->GetChildren());
+    for (Transform* child : kids.Get()) {
         GameObject& go = child->GetGameObject();
         if (!go.IsActiveInHierarchy()) go.RunDeactivation(false);
     }

@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -18,20 +20,117 @@ struct FreeSlot {
 struct Registry {
     std::vector<Object*> slots;
     std::vector<FreeSlot> freeSlots;
+    uint64_t released = 0;   // slots given back so far
 };
 
-// Never freed: objects living in statics may outlive any other static at exit.
-Registry& GetRegistry() {
-    static Registry* registry = new Registry();
-    return *registry;
-}
+// Never destroyed: objects living in statics may outlive any other static at exit. Constant
+// initialised, so it is there before any object is made and reaching it costs no guard (every
+// handle resolves through it).
+union RegistryStorage {
+    constexpr RegistryStorage() : registry() {}
+    ~RegistryStorage() {}
+    Registry registry;
+};
+constinit RegistryStorage registryStorage;
+
+Registry& GetRegistry() { return registryStorage.registry; }
 
 uint32_t NextGeneration(uint32_t generation) {
     ++generation;
     return generation == 0 ? 1 : generation;   // 0 means "empty handle"
 }
 
+// ---- memory -----------------------------------------------------------------
+// A scene of thousands of objects freed at once leaves malloc's bins to be searched and sorted
+// again when the next one is built. Objects instead take blocks from a free list per size class
+// of 16 bytes, carved from slabs that are kept for the next scene (their peak stays reserved). The
+// lists belong to the thread, so no lock is taken; a block freed on another thread simply joins
+// that thread's list. Under AddressSanitizer every object goes through the global allocator, so
+// a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_OBJECT_LISTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_OBJECT_LISTS 0
+#endif
+#endif
+#ifndef ENGINE_OBJECT_LISTS
+#define ENGINE_OBJECT_LISTS 1
+#endif
+
+#if ENGINE_OBJECT_LISTS
+constexpr size_t GRAIN = 16;
+constexpr size_t LARGEST_LISTED = 512;   // larger objects are rare: the global allocator serves them
+constexpr size_t SIZE_CLASSES = LARGEST_LISTED / GRAIN;
+constexpr size_t SLAB_BYTES = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct ThreadLists {
+    FreeBlock* heads[SIZE_CLASSES];
+    unsigned char* slabTop;
+    unsigned char* slabEnd;
+};
+
+// Constant-initialised and trivially destructible: reaching it costs no guard.
+thread_local ThreadLists threadLists{};
+
+// Every slab stays reachable from here, whichever thread carved it.
+[[gnu::noinline]] void* NewSlab() {
+    static std::mutex* mutex = new std::mutex();
+    static std::vector<void*>* slabs = new std::vector<void*>();
+    void* slab = std::malloc(SLAB_BYTES);
+    if (slab == nullptr) throw std::bad_alloc();
+    std::lock_guard<std::mutex> lock(*mutex);
+    slabs->push_back(slab);
+    return slab;
+}
+// Off the common path, where a free block is at hand.
+[[gnu::noinline]] void* CarveBlock(ThreadLists& lists, size_t bytes) {
+    if (static_cast<size_t>(lists.slabEnd - lists.slabTop) < bytes) {
+        lists.slabTop = static_cast<unsigned char*>(NewSlab());
+        lists.slabEnd = lists.slabTop + SLAB_BYTES;
+    }
+    void* block = lists.slabTop;
+    lists.slabTop += bytes;
+    return block;
+}
+#endif
+
 }  // namespace
+
+void* Object::operator new(std::size_t size) {
+#if ENGINE_OBJECT_LISTS
+    if (size == 0 || size > LARGEST_LISTED) return ::operator new(size);
+    const size_t sizeClass = (size - 1) / GRAIN;
+    ThreadLists& lists = threadLists;
+    if (FreeBlock* block = lists.heads[sizeClass]) {
+        lists.heads[sizeClass] = block->next;
+        return block;
+    }
+    return CarveBlock(lists, (sizeClass + 1) * GRAIN);
+#else
+    return ::operator new(size);
+#endif
+}
+
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+    if (memory == nullptr) return;
+#if ENGINE_OBJECT_LISTS
+    if (size == 0 || size > LARGEST_LISTED) {
+        ::operator delete(memory, size);
+        return;
+    }
+    FreeBlock* block = static_cast<FreeBlock*>(memory);
+    FreeBlock*& head = threadLists.heads[(size - 1) / GRAIN];
+    block->next = head;
+    head = block;
+#else
+    ::operator delete(memory, size);
+#endif
+}
 
 Object::Object() {
     Registry& r = GetRegistry();
@@ -55,6 +154,7 @@ void Object::ReleaseSlot() {
     Registry& r = GetRegistry();
     r.slots[slot] = nullptr;
     r.freeSlots.push_back(FreeSlot{slot, NextGeneration(generation)});
+    ++r.released;
     generation = 0;
 }
 
@@ -64,6 +164,8 @@ Object* Object::FindBySlot(uint32_t slot, uint32_t generation) {
     Object* object = r.slots[slot];
     return object != nullptr && object->generation == generation ? object : nullptr;
 }
+
+uint64_t Object::ReleasedCount() { return GetRegistry().released; }
 
 size_t Object::LiveObjectCount() {
     const Registry& r = GetRegistry();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -23,6 +24,19 @@ public:
     static Object* FindBySlot(uint32_t slot, uint32_t generation);
     // Objects currently registered (tests use it to find leaks).
     static size_t LiveObjectCount();
+    // Objects gone so far: while it stands still, every handle that resolved still does.
+    static uint64_t ReleasedCount();
+
+    // Scene objects and their components are made and dropped by the thousand (a map being laid
+    // out, a scene left); their memory comes from free lists of their own size (see Object.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(memory, size, alignment);
+    }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
 protected:
     // Makes every handle to this object resolve to null from now on. The scene calls it

@@ -41,22 +41,28 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateGameObject(std::string objectName, Transform* parent) {
-    Scene& home = parent != nullptr ? parent->GetGameObject().GetScene() : *this;
-    auto object = std::make_unique<GameObject>(home, std::move(objectName));
-    GameObject& ref = *object;
-    home.AddSlot(std::move(object));
-    home.roots.push_back(&ref.GetTransform());
-    if (parent != nullptr) ref.GetTransform().SetParent(parent, false);
-    return ref;
+    return MakeObject(std::move(objectName), parent, false);
 }
 
 GameObject& Scene::CreateUIObject(std::string objectName, Transform* parent) {
+    return MakeObject(std::move(objectName), parent, true);
+}
+
+GameObject& Scene::MakeObject(std::string objectName, Transform* parent, bool rectTransform) {
     Scene& home = parent != nullptr ? parent->GetGameObject().GetScene() : *this;
-    auto object = std::make_unique<GameObject>(home, std::move(objectName), true);
+    auto object = std::make_unique<GameObject>(home, std::move(objectName), rectTransform);
     GameObject& ref = *object;
     home.AddSlot(std::move(object));
-    home.roots.push_back(&ref.GetTransform());
-    if (parent != nullptr) ref.GetTransform().SetParent(parent, false);
+    Transform& t = ref.GetTransform();
+    if (parent == nullptr) {
+        home.roots.push_back(&t);
+        return ref;
+    }
+    // Linked as SetParent keeping the local pose would link it. The object has no component
+    // yet besides its transform, so joining an inactive parent has nothing to switch off.
+    t.parent = parent;
+    parent->children.push_back(&t);
+    t.MarkChanged();
     return ref;
 }
 

@@ -65,6 +65,7 @@ private:
     friend void Destroy(Component* component);
     friend void DestroyImmediate(GameObject* object);
 
+    GameObject& MakeObject(std::string objectName, Transform* parent, bool rectTransform);
     enum class Pass { Update, FixedUpdate, LateUpdate };
     void RunPass(Pass pass);
     // Drops the empty slots left by objects that went, renumbering the rest; only when at least

@@ -64,9 +64,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         return;
     }
     GameObject& go = GetGameObject();
-    const glm::vec3 worldPos = GetPosition();
-    const glm::quat worldRot = GetRotation();
-    const glm::vec3 worldScale = GetLossyScale();
+    glm::vec3 worldPos(0.0f), worldScale(1.0f);
+    glm::quat worldRot(1.0f, 0.0f, 0.0f, 0.0f);
+    if (worldPositionStays) {
+        worldPos = GetPosition();
+        worldRot = GetRotation();
+        worldScale = GetLossyScale();
+    }
     const bool wasActive = go.IsActiveInHierarchy();
 
     if (parent != nullptr) {
@@ -92,9 +96,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 
     if (worldPositionStays) {
-        SetPosition(worldPos);
-        SetRotation(worldRot);
-        localScale = parent != nullptr ? SafeDivide(worldScale, parent->GetLossyScale()) : worldScale;
+        // The world pose, in the new parent's space; marked changed once, below.
+        const glm::quat w = glm::normalize(worldRot);
+        if (parent != nullptr) {
+            localPosition = parent->InverseTransformPoint(worldPos);
+            localRotation = glm::normalize(glm::inverse(parent->GetRotation()) * w);
+            localScale = SafeDivide(worldScale, parent->GetLossyScale());
+        } else {
+            localPosition = worldPos;
+            localRotation = w;
+            localScale = worldScale;
+        }
     }
     MarkChanged();
 

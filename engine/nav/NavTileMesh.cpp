@@ -531,17 +531,104 @@ bool NavTileMesh::BuildAllTiles() {
     parts->layers.deferring = false;
     tilesBuilt = true;
     failed = false;
+    // The tile cache's own tile build looks through every obstacle place for the obstacles of the
+    // tile, which on a map of a thousand obstacles costs more than marking them. The obstacles are
+    // sorted by the tiles they touch once, and each tile is built as the tile cache builds it.
+    std::vector<std::vector<const dtTileCacheObstacle*>> byTile(static_cast<size_t>(tilesX * tilesZ));
+    std::vector<std::pair<dtCompressedTileRef, int>> tileOf;
+    tileOf.reserve(byTile.size());
+    for (int tz = 0; tz < tilesZ; ++tz)
+        for (int tx = 0; tx < tilesX; ++tx)
+            if (const dtCompressedTile* tile = cache->getTileAt(tx, tz, 0))
+                tileOf.emplace_back(cache->getTileRef(tile), tz * tilesX + tx);
+    std::sort(tileOf.begin(), tileOf.end());
+    for (int i = 0; i < cache->getObstacleCount(); ++i) {
+        const dtTileCacheObstacle* obstacle = cache->getObstacle(i);
+        if (obstacle->state == DT_OBSTACLE_EMPTY || obstacle->state == DT_OBSTACLE_REMOVING) continue;
+        for (int t = 0; t < obstacle->ntouched; ++t) {
+            auto at = std::lower_bound(tileOf.begin(), tileOf.end(), std::make_pair(obstacle->touched[t], 0));
+            if (at != tileOf.end() && at->first == obstacle->touched[t]) byTile[static_cast<size_t>(at->second)].push_back(obstacle);
+        }
+    }
     for (int tz = 0; tz < tilesZ; ++tz) {
         for (int tx = 0; tx < tilesX; ++tx) {
-            dtCompressedTile* tile = cache->getTileAt(tx, tz, 0);
+            const dtCompressedTile* tile = cache->getTileAt(tx, tz, 0);
             if (tile == nullptr) continue;
-            if (dtStatusFailed(cache->buildNavMeshTile(cache->getTileRef(tile), navMesh))) failed = true;
+            if (dtStatusFailed(BuildTile(*tile, byTile[static_cast<size_t>(tz * tilesX + tx)]))) failed = true;
         }
     }
     if (failed) Debug::LogError("NavMesh::Build: a tile could not be built (too many regions in it?)");
     const bool ok = !failed;
     failed = false;
     return ok;
+}
+
+// The tile cache's tile build (decompress, mark the obstacles, regions, contours, polygons, the
+// Detour tile in place of the old one), given the tile's obstacles.
+dtStatus NavTileMesh::BuildTile(const dtCompressedTile& tile, std::span<const dtTileCacheObstacle* const> obstacles) {
+    const dtTileCacheParams& params = *cache->getParams();
+    dtTileCacheAlloc* alloc = &parts->scratch;
+    alloc->reset();
+    const int walkableClimb = static_cast<int>(params.walkableClimb / params.ch);
+    dtTileCacheLayer* layer = nullptr;
+    dtStatus status = dtDecompressTileCacheLayer(alloc, &parts->layers, tile.data, tile.dataSize, &layer);
+    if (dtStatusFailed(status)) return status;
+    const float* origin = tile.header->bmin;
+    for (const dtTileCacheObstacle* ob : obstacles) {
+        if (ob->type == DT_OBSTACLE_CYLINDER)
+            dtMarkCylinderArea(*layer, origin, params.cs, params.ch, ob->cylinder.pos, ob->cylinder.radius,
+                               ob->cylinder.height, 0);
+        else if (ob->type == DT_OBSTACLE_BOX)
+            dtMarkBoxArea(*layer, origin, params.cs, params.ch, ob->box.bmin, ob->box.bmax, 0);
+        else if (ob->type == DT_OBSTACLE_ORIENTED_BOX)
+            dtMarkBoxArea(*layer, origin, params.cs, params.ch, ob->orientedBox.center, ob->orientedBox.halfExtents,
+                          ob->orientedBox.rotAux, 0);
+    }
+    status = dtBuildTileCacheRegions(alloc, *layer, walkableClimb);
+    if (dtStatusFailed(status)) return status;
+    dtTileCacheContourSet* contours = dtAllocTileCacheContourSet(alloc);
+    if (contours == nullptr) return DT_FAILURE | DT_OUT_OF_MEMORY;
+    status = dtBuildTileCacheContours(alloc, *layer, walkableClimb, params.maxSimplificationError, *contours);
+    if (dtStatusFailed(status)) return status;
+    dtTileCachePolyMesh* polygons = dtAllocTileCachePolyMesh(alloc);
+    if (polygons == nullptr) return DT_FAILURE | DT_OUT_OF_MEMORY;
+    status = dtBuildTileCachePolyMesh(alloc, *contours, *polygons);
+    if (dtStatusFailed(status)) return status;
+
+    const dtTileCacheLayerHeader& header = *tile.header;
+    const dtTileRef old = navMesh->getTileRefAt(header.tx, header.ty, header.tlayer);
+    if (polygons->npolys == 0) {
+        navMesh->removeTile(old, nullptr, nullptr);
+        return DT_SUCCESS;
+    }
+    dtNavMeshCreateParams create{};
+    create.verts = polygons->verts;
+    create.vertCount = polygons->nverts;
+    create.polys = polygons->polys;
+    create.polyAreas = polygons->areas;
+    create.polyFlags = polygons->flags;
+    create.polyCount = polygons->npolys;
+    create.nvp = DT_VERTS_PER_POLYGON;
+    create.walkableHeight = params.walkableHeight;
+    create.walkableRadius = params.walkableRadius;
+    create.walkableClimb = params.walkableClimb;
+    create.tileX = header.tx;
+    create.tileY = header.ty;
+    create.tileLayer = header.tlayer;
+    create.cs = params.cs;
+    create.ch = params.ch;
+    create.buildBvTree = false;
+    std::copy(header.bmin, header.bmin + 3, create.bmin);
+    std::copy(header.bmax, header.bmax + 3, create.bmax);
+    parts->areas.process(&create, polygons->areas, polygons->flags);
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&create, &data, &dataSize)) return DT_FAILURE;
+    navMesh->removeTile(old, nullptr, nullptr);
+    if (data == nullptr) return DT_SUCCESS;
+    status = navMesh->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr);
+    if (dtStatusFailed(status)) dtFree(data);
+    return status;
 }
 
 bool NavTileMesh::Commit() {

@@ -13,6 +13,8 @@
 
 class dtNavMesh;
 class dtTileCache;
+struct dtCompressedTile;
+struct dtTileCacheObstacle;
 
 namespace engine {
 
@@ -59,6 +61,8 @@ public:
 private:
     struct Piece;
     bool AddLayers();
+    // A dtStatus.
+    unsigned int BuildTile(const dtCompressedTile& tile, std::span<const dtTileCacheObstacle* const> obstacles);
     void SplitShape(const WorldFootprintShape& shape, float trim, float maxSpan, std::vector<Piece>& out) const;
     bool AddPiece(const Piece& piece, NavObstacleRef& ref);
     // Runs the batch first when these tiles would overflow it.

@@ -104,6 +104,10 @@ private:
     float lastYaw = 0.0f;
     glm::vec2 lastForward{0.0f};         // x, z of the forward column, a cheap "turned?" test
     int fittedLayer = -1;
+    // Static colliders: their transform's change count when their pose was last read, so a step
+    // passes the thousands of them that stood still with one comparison each.
+    uint32_t readPoseStamp = 0;
+    bool poseStampValid = false;
     bool shapeDirty = true;
     uint32_t shapeVersion = 0;
     uint32_t syncedChangeCount = UINT32_MAX;   // the transform's change count at the last sync

@@ -347,6 +347,8 @@ void PhysicsWorld::FitCollider(Collider& collider) {
             collider.fixtures.push_back(collider.body->CreateFixture(&def));
         }
     }
+    collider.readPoseStamp = collider.GetTransform().GetChangeCount();
+    collider.poseStampValid = collider.ownBody != nullptr;
     collider.fittedScale = scale;
     collider.fittedRelPosition = glm::vec3(relPosition.x, 0.0f, relPosition.y);
     collider.fittedRelYaw = relAngle;
@@ -474,6 +476,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         collider.GetGameObject().GetLayer() == collider.fittedLayer)
         return;
     collider.syncedChangeCount = changes;
+    const uint32_t poseStamp = changes;
     const glm::mat4 m = WorldMatrix(transform);
     bool refit = collider.shapeDirty || ScaleChanged(m, collider.fittedScale);
     if (!refit && collider.ownBody != nullptr) {
@@ -489,6 +492,8 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
             collider.lastYaw = pose.angle;
             collider.lastForward = forward;
         }
+        collider.readPoseStamp = poseStamp;
+        collider.poseStampValid = true;
     } else if (!refit && collider.ownBody == nullptr && &collider.GetGameObject() != &collider.attached->GetGameObject()) {
         // A collider on a child of its rigidbody: re-fit when the child moved on the body.
         const glm::vec3 worldCenter = glm::vec3(m * glm::vec4(collider.center, 1.0f));

@@ -61,6 +61,17 @@ std::map<std::string, int, std::less<>>& SortingLayers() {
 
 uint64_t nextSequence = 1;
 
+// The layer found last, as it was found. Never freed, like the registry.
+struct FoundLayer {
+    std::string name;
+    int value = 0;
+    bool valid = false;
+};
+FoundLayer& LastLayer() {
+    static auto* last = new FoundLayer();
+    return *last;
+}
+
 }  // namespace
 
 RenderComponent::~RenderComponent() { Registry().Remove(*this); }
@@ -113,6 +124,13 @@ bool RenderComponent::TryGetMaterialColor(std::string_view property, Color& outV
 }
 
 void RenderComponent::SetSortingLayerName(std::string name) {
+    // Thousands of tiles of a map take the same layer one after another.
+    FoundLayer& lastLayer = LastLayer();
+    if (lastLayer.valid && name == lastLayer.name) {
+        sortingLayerValue = lastLayer.value;
+        sortingLayerName = std::move(name);
+        return;
+    }
     auto& layers = SortingLayers();
     auto found = layers.find(name);
     if (found == layers.end()) {
@@ -120,10 +138,14 @@ void RenderComponent::SetSortingLayerName(std::string name) {
         sortingLayerValue = 0;
     } else {
         sortingLayerValue = found->second;
+        lastLayer = {found->first, found->second, true};
     }
     sortingLayerName = std::move(name);
 }
 
-void RenderComponent::DefineSortingLayer(const std::string& name, int value) { SortingLayers()[name] = value; }
+void RenderComponent::DefineSortingLayer(const std::string& name, int value) {
+    SortingLayers()[name] = value;
+    LastLayer().valid = false;
+}
 
 }  // namespace engine

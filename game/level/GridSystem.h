@@ -12,10 +12,10 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -153,7 +153,7 @@ public:
     }
     void CreateBorderTiles(T* value) {
         BorderTiles.push_back(value);
-        borderSet.insert(value);
+        borderSorted = false;
     }
 
     // Pairs, corners, then the 2-, 4- and 6-cell squares of every quarter key.
@@ -172,8 +172,8 @@ public:
         HorizontalPairs.reserve(HorizontalPairs.size() + static_cast<size_t>(std::max(width - 1, 0)) * static_cast<size_t>(height));
         for (int x = 0; x < width; ++x) {
             for (int y = 0; y < height; ++y) {
-                if (y < height - 1) VerticalPairs.push_back({GetValue(x, y), GetValue(x, y + 1)});
-                if (x < width - 1) HorizontalPairs.push_back({GetValue(x, y), GetValue(x + 1, y)});
+                if (y < height - 1) VerticalPairs.push_back({{GetValue(x, y), GetValue(x, y + 1)}});
+                if (x < width - 1) HorizontalPairs.push_back({{GetValue(x, y), GetValue(x + 1, y)}});
             }
         }
     }
@@ -268,8 +268,8 @@ public:
 
     // ---- Group data (read by the builder, the camera and tests) ----
     std::vector<std::pair<int, std::vector<T*>>> DictArea;    // quarter key -> values, keys in first-use order
-    std::vector<std::vector<T*>> VerticalPairs;
-    std::vector<std::vector<T*>> HorizontalPairs;
+    std::vector<std::array<T*, 2>> VerticalPairs;
+    std::vector<std::array<T*, 2>> HorizontalPairs;
     std::vector<T*> BorderTiles;
     std::vector<glm::vec3> CornerPositions;
     std::vector<T*> CornerTiles;
@@ -309,14 +309,23 @@ private:
     }
     void CreateBorderBlocks(int size, bool reachPast) {
         if (size <= 0) return;
+        if (!borderSorted) {
+            borderSet.assign(BorderTiles.begin(), BorderTiles.end());
+            std::sort(borderSet.begin(), borderSet.end());
+            borderSorted = true;
+        }
+        // An empty cell (or one past the grid) is never a border cell.
+        auto isBorder = [this](int x, int y) {
+            const T* v = GetValue(x, y);
+            return v != nullptr && std::binary_search(borderSet.begin(), borderSet.end(), v);
+        };
         std::vector<Square> kept;
         for (int x = 0; reachPast ? x < width : x + size <= width; x += size) {
             for (int y = 0; reachPast ? y < height : y + size <= height; y += size) {
-                Square square = MakeSquare(x, y, size);
-                // An empty cell (or one past the grid) is never a border cell.
-                const bool allBorder = std::all_of(square.begin(), square.end(),
-                    [this](T* v) { return v != nullptr && borderSet.count(v) != 0; });
-                if (allBorder) kept.push_back(std::move(square));
+                bool allBorder = true;
+                for (int i = 0; i < size && allBorder; ++i)
+                    for (int j = 0; j < size && allBorder; ++j) allBorder = isBorder(x + i, y + j);
+                if (allBorder) kept.push_back(MakeSquare(x, y, size));
             }
         }
         BorderSquareTiles = std::move(kept);
@@ -339,7 +348,8 @@ private:
     std::unique_ptr<CoordinateConverter> coordinateConverter;
     std::vector<T*> gridArray;
     std::vector<std::unique_ptr<T>> owned;
-    std::unordered_set<const T*> borderSet;
+    std::vector<const T*> borderSet;   // BorderTiles, sorted when a border grouping needs it
+    bool borderSorted = true;
     std::vector<int> registeredAreas;
     engine::Event<int, int, T*> valueChanged;
 };

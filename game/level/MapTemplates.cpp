@@ -13,8 +13,8 @@
 namespace kuvo {
 namespace {
 
-void MakeTile(engine::GameObject& root, const char* colour) {
-    auto& ground = root.AddComponent<engine::MeshRenderer>(engine::MeshType::Plane, *ParseMapColor(colour));
+void MakeTile(engine::GameObject& root, const engine::Color& colour) {
+    auto& ground = root.AddComponent<engine::MeshRenderer>(engine::MeshType::Plane, colour);
     ground.SetSortingLayerName("Environment");
     auto& tile = root.AddComponent<Tile>();
     tile.TileRenderer = engine::Handle<engine::MeshRenderer>(ground);
@@ -23,13 +23,13 @@ void MakeTile(engine::GameObject& root, const char* colour) {
 
 // A solid block with an emoji on top: blocks the player and the bosses and is cut out of the
 // navigation mesh.
-void MakeBlock(engine::GameObject& root, float height, const char* colour) {
+void MakeBlock(engine::GameObject& root, float height, const engine::Color& colour) {
     AddObstacleBody(root, height);
     engine::Scene& scene = root.GetScene();
     engine::GameObject& body = scene.CreateGameObject("Body", &root.GetTransform());
     body.GetTransform().SetLocalPosition(glm::vec3(0.0f, height / 2, 0.0f));
     body.GetTransform().SetLocalScale(glm::vec3(0.9f, height, 0.9f));
-    body.AddComponent<engine::MeshRenderer>(engine::MeshType::Box, *ParseMapColor(colour));
+    body.AddComponent<engine::MeshRenderer>(engine::MeshType::Box, colour);
     engine::GameObject& icon = scene.CreateGameObject("Icon", &root.GetTransform());
     icon.GetTransform().SetLocalPosition(glm::vec3(0.0f, height + 0.35f, 0.0f));
     icon.AddComponent<engine::SpriteRenderer>().SetSize(0.9f);
@@ -38,10 +38,17 @@ void MakeBlock(engine::GameObject& root, float height, const char* colour) {
 }  // namespace
 
 void RegisterMapTemplates(const MapAssetSetting& assets) {
-    engine::Templates::Register(GROUND_TILE_TEMPLATE, [](engine::GameObject& root) { MakeTile(root, "#8fd16a"); });
-    engine::Templates::Register(ENV_TILE_TEMPLATE, [](engine::GameObject& root) { MakeTile(root, "#6b9f50"); });
-    engine::Templates::Register(OBSTACLE_TEMPLATE, [](engine::GameObject& root) { MakeBlock(root, 0.6f, "#4f8f3a"); });
-    engine::Templates::Register(BORDER_TEMPLATE, [](engine::GameObject& root) { MakeBlock(root, 0.8f, "#3d6b30"); });
+    // Their colours are read once, here, not for each of the thousands of instances.
+    engine::Templates::Register(GROUND_TILE_TEMPLATE,
+                                [colour = *ParseMapColor("#8fd16a")](engine::GameObject& root) { MakeTile(root, colour); });
+    engine::Templates::Register(ENV_TILE_TEMPLATE,
+                                [colour = *ParseMapColor("#6b9f50")](engine::GameObject& root) { MakeTile(root, colour); });
+    engine::Templates::Register(OBSTACLE_TEMPLATE, [colour = *ParseMapColor("#4f8f3a")](engine::GameObject& root) {
+        MakeBlock(root, 0.6f, colour);
+    });
+    engine::Templates::Register(BORDER_TEMPLATE, [colour = *ParseMapColor("#3d6b30")](engine::GameObject& root) {
+        MakeBlock(root, 0.8f, colour);
+    });
     for (const MapAssetSetting::DecorLook& decor : assets.DecorLooks) {
         engine::Templates::Register(decor.prefab, [sprite = decor.sprite](engine::GameObject& root) {
             auto& look = root.AddComponent<engine::SpriteRenderer>(engine::Sprite::FromEmoji(sprite));

@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -68,10 +69,14 @@ public:
 
     // Forgets free objects for which `gone` answers true (destroyed elsewhere, e.g. with their scene).
     template <typename Pred> void Prune(Pred gone) {
+        if (free.empty()) return;
         const auto end = std::remove_if(free.begin(), free.end(), gone);
         countAll -= static_cast<int>(std::distance(end, free.end()));
         free.erase(end, free.end());
     }
+
+    // For the owner: when it last pruned the pool, in a clock of its choosing.
+    uint64_t prunedAt = UINT64_MAX;
 
     int CountInactive() const { return static_cast<int>(free.size()); }
     int CountAll() const { return countAll; }

@@ -55,8 +55,13 @@ PoolFactory::Pool* PoolFactory::GetPoolFor(const std::shared_ptr<PoolSetting>& s
 LitePool* PoolFactory::Take(const std::shared_ptr<PoolSetting>& setting) {
     Pool* pool = GetPoolFor(setting);
     if (pool == nullptr) return nullptr;
-    // Free objects destroyed elsewhere (with a scene they were moved into) are forgotten.
-    pool->Prune([](const engine::Handle<LitePool>& h) { return !h.IsAlive(); });
+    // Free objects destroyed elsewhere (with a scene they were moved into) are forgotten. Only an
+    // object that went since the last look can have been.
+    const uint64_t released = engine::Object::ReleasedCount();
+    if (released != pool->prunedAt) {
+        pool->Prune([](const engine::Handle<LitePool>& h) { return !h.IsAlive(); });
+        pool->prunedAt = released;
+    }
     LitePool* item = pool->Get().Resolve();
     if (item == nullptr) {
         engine::Debug::LogErrorFormat("Error: can't make a pooled \"{}\"", setting->prefab);

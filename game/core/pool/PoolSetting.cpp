@@ -13,7 +13,7 @@ LitePool* PoolSetting::Create() {
     engine::GameObject* object = engine::Instantiate(prefab, nullptr);
     if (object == nullptr) return nullptr;
     object->SetActive(false);
-    object->SetName(prefab);
+    if (object->GetName() != prefab) object->SetName(prefab);
     LitePool* item = object->GetComponent<LitePool>();
     if (item == nullptr) item = &object->AddComponent<LitePool>();
     item->setting = shared_from_this();
