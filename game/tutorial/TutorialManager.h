@@ -54,8 +54,11 @@ public:
     };
     static void SetGameFlowHooks(GameFlowHooks hooks);
 
-    static constexpr int CANVAS_SORTING_ORDER = 50;
-    static constexpr int HAND_SORTING_ORDER = 70;
+    // The dimming screen and story spots lie over every popup layer (home and gameplay 100, top
+    // 200) so a step can point into a popup; the hands lie over notifications (300) too. The
+    // loading window (1000) and the ad and store panels stay above the tutorial.
+    static constexpr int CANVAS_SORTING_ORDER = 250;
+    static constexpr int HAND_SORTING_ORDER = 350;
     static constexpr int STORY_SPOT_COUNT = 4;  // Top, Bottom, Center, Popup
 
     // ---- Authored fields (CreateIn fills them) ------------------------------------------------
