@@ -1,6 +1,8 @@
 #include "game/GameBoot.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -14,6 +16,7 @@
 #include "game/economy/screens/CurrencyChips.h"
 #include "game/level/GameManager.h"
 #include "game/level/GameSceneBuilder.h"
+#include "game/level/HomeManager.h"
 #include "game/level/LoadSceneBuilder.h"
 #include "game/missions/screens/LevelMapPage.h"
 #include "game/monetization/AdFactory.h"
@@ -21,6 +24,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRegistration.h"
 #include "game/ui/audio/AudioController.h"
+#include "game/ui/framework/PopupLayers.h"
 #include "game/ui/haptics/VibrationMG.h"
 #include "game/ui/home/HomeSceneBuilder.h"
 #include "game/ui/home/HomeScreen.h"
@@ -44,6 +48,23 @@ void OpenPopupServices() {
         AdFactory::ShowAdForGift(std::move(complete), std::move(fail));
     };
     services.IsTutorial = [] { return TutorialManager::IsTutorial; };
+}
+
+// The parts of each scene that its builder's layer can't name: the arrival manager of home, and
+// the popup layers (the top one lives for the whole run from the first scene on; each screen
+// scene has its own layer and its own notifications).
+void AddScenePlugins() {
+    LoadSceneBuilder::AddPlugin("PopupLayers", [](engine::Scene& scene) { PopupLayers::CreateTopLayer(scene); });
+    HomeSceneBuilder::AddPlugin(
+        "HomeManager", [](engine::Scene& scene) { scene.CreateGameObject("HomeManager").AddComponent<HomeManager>(); });
+    HomeSceneBuilder::AddPlugin("PopupLayers", [](engine::Scene& scene) {
+        PopupLayers::CreateHomeLayer(scene);
+        PopupLayers::CreateNotificationLayer(scene);
+    });
+    GameSceneBuilder::AddPlugin("PopupLayers", [](engine::Scene& scene) {
+        PopupLayers::CreateGameplayLayer(scene);
+        PopupLayers::CreateNotificationLayer(scene);
+    });
 }
 
 }  // namespace
@@ -87,6 +108,7 @@ void RegisterGameScenes() {
     // Home: the currency chips along its top bar, the level map as its default page.
     HomeScreen::RegisterTopBarPlugin("CurrencyChips", [](engine::RectTransform& bar) { AddCurrencyChips(bar); });
     LevelMapPage::Register();
+    AddScenePlugins();
     HomeSceneBuilder::Register();
     GameSceneBuilder::Register();
 }

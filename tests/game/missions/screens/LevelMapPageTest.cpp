@@ -133,9 +133,10 @@ TEST_F(LevelMapPageTest, PageButtonsChangePagesBehindTheFadeAndStopAtTheLast) {
     ASSERT_TRUE(Play("tap \"Next\"\nwait 1.6\ntap \"Next\"\nwait 1.6\n"));
     EXPECT_EQ(Page()["page"], 4);
     EXPECT_TRUE(Page()["nextButton"]) << "shown on the last page too";
-    ASSERT_TRUE(Play("tap \"Next\"\nwait 1.6\n"));
+    ASSERT_TRUE(Play("tap \"Next\"\nwait-popup NotificationPopup 2\n"));
     EXPECT_EQ(Page()["page"], 4) << "past the last page: only the coming-soon note";
     EXPECT_FALSE(Page()["fading"]);
+    ASSERT_TRUE(Play("tap \"OK\"\nwait 0.6\n")) << "the note is closed by its button";
 
     ASSERT_TRUE(Play("tap \"Back\"\nwait 1.6\n"));
     EXPECT_EQ(Page()["page"], 3);
