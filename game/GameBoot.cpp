@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "game/GameContentChecks.h"
 #include "game/actors/ActorTemplates.h"
+#include "game/actors/input/PopupNavigationInput.h"
 #include "game/core/content/ContentValidator.h"
 #include "game/core/save/RecordsDumpSection.h"
 #include "game/core/settings/PhysicsSettings.h"
@@ -54,6 +55,8 @@ void OpenPopupServices() {
 // the popup layers (the top one lives for the whole run from the first scene on; each screen
 // scene has its own layer and its own notifications).
 void AddScenePlugins() {
+    // The keyboard's and controller's reading of the "UI" actions rides on the top popup layer.
+    PopupNavigationInput::RideOnTopLayer();
     LoadSceneBuilder::AddPlugin("PopupLayers", [](engine::Scene& scene) { PopupLayers::CreateTopLayer(scene); });
     HomeSceneBuilder::AddPlugin(
         "HomeManager", [](engine::Scene& scene) { scene.CreateGameObject("HomeManager").AddComponent<HomeManager>(); });

@@ -8,7 +8,6 @@
 #include "game/ui/popups/ConfirmPopup.h"
 #include "game/ui/popups/EnergyPopup.h"
 #include "game/ui/popups/NotificationPopup.h"
-#include "game/ui/popups/PopupNavigationInput.h"
 
 namespace kuvo {
 
@@ -18,9 +17,6 @@ void RegisterPopups() {
     PopupRegistry::Register(PopupType::ConfirmPopup, PopupLayerKind::Notification, ConfirmPopup::Build);
     PopupRegistry::Register(PopupType::NoEnergyPopup, PopupLayerKind::Top, EnergyPopup::Build);
     PopupRegistry::Register(PopupType::AdBreakPopup, PopupLayerKind::Top, AdBreakPopup::Build);
-    PopupLayers::AddLayerPlugin([](PopupHandler& layer, PopupLayerKind kind) {
-        if (kind == PopupLayerKind::Top) layer.GetGameObject().AddComponent<PopupNavigationInput>();
-    });
 }
 
 }  // namespace kuvo

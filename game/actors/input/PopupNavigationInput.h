@@ -19,6 +19,9 @@ public:
     PopupNavigationInput();
     ~PopupNavigationInput() override;
 
+    // Every top popup layer built from now on carries one (once per run, however often asked).
+    static void RideOnTopLayer();
+
     void UseBindings(std::string documentText) { bindings = std::move(documentText); }
     bool IsReading() const { return actions != nullptr; }
 

@@ -3,8 +3,8 @@
 // direction, Enter and the A button press the selected one, and nothing behind the popup is
 // ever reached.
 #include "engine/input/InputDevices.h"
+#include "game/actors/input/PopupNavigationInput.h"
 #include "game/ui/popups/EnergyPopup.h"
-#include "game/ui/popups/PopupNavigationInput.h"
 #include "game/ui/popups/PopupServices.h"
 #include "game/ui/popups/RegisterPopups.h"
 #include "tests/game/ui/framework/PopupFixture.h"
@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         RegisterPopups();
+        PopupNavigationInput::RideOnTopLayer();
         PopupServices::Get().ShowAdForGift = [this](PopupServices::Action, PopupServices::Action) { ++adsAsked; };
         // The screen behind, with a button of its own.
         engine::Canvas& screen = UIFactory::ScreenCanvas(GetScene(), "Canvas");

@@ -1,10 +1,19 @@
-#include "game/ui/popups/PopupNavigationInput.h"
+#include "game/actors/input/PopupNavigationInput.h"
 
 #include "engine/input/InputAction.h"
 #include "engine/ui/EventSystem.h"
 #include "game/actors/input/PlayerInputActions.h"
+#include "game/ui/framework/PopupHandler.h"
+#include "game/ui/framework/PopupLayers.h"
 
 namespace kuvo {
+
+void PopupNavigationInput::RideOnTopLayer() {
+    PopupLayers::AddLayerPlugin([](PopupHandler& layer, PopupLayerKind kind) {
+        if (kind == PopupLayerKind::Top && layer.GetGameObject().GetComponent<PopupNavigationInput>() == nullptr)
+            layer.GetGameObject().AddComponent<PopupNavigationInput>();
+    });
+}
 
 PopupNavigationInput::PopupNavigationInput() = default;
 PopupNavigationInput::~PopupNavigationInput() = default;
