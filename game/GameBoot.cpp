@@ -19,7 +19,9 @@
 #include "game/level/GameSceneBuilder.h"
 #include "game/level/HomeManager.h"
 #include "game/level/LoadSceneBuilder.h"
+#include "game/level/MapManager.h"
 #include "game/missions/screens/LevelMapPage.h"
+#include "game/missions/screens/MapScrollingInjection.h"
 #include "game/monetization/AdFactory.h"
 #include "game/monetization/MonetizationRegistration.h"
 #include "game/tutorial/TutorialManager.h"
@@ -111,6 +113,11 @@ void RegisterGameScenes() {
     // Home: the currency chips along its top bar, the level map as its default page.
     HomeScreen::RegisterTopBarPlugin("CurrencyChips", [](engine::RectTransform& bar) { AddCurrencyChips(bar); });
     LevelMapPage::Register();
+    MapScrollingInjection::SetLevelFlow({
+        .IsMapBoss = [](int level) { return MapManager::IsMapBoss(level); },
+        .SelectLevel = [](int level,
+                          std::function<void(bool)> callback) { GameManager::SetCurrentMap(level, callback); },
+    });
     AddScenePlugins();
     HomeSceneBuilder::Register();
     GameSceneBuilder::Register();

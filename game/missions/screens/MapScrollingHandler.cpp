@@ -7,7 +7,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/level/MapManager.h"
 #include "game/missions/screens/AvatarMarker.h"
 #include "game/missions/screens/LevelMapArt.h"
 #include "game/missions/screens/MapScrollingInjection.h"
@@ -196,7 +195,7 @@ void MapScrollingHandler::LoadMap(int mapID) {
             point->UpdateLevelPointUI(level.LevelID, PointStatus::Locked, locked, level.StarReceived);
             continue;
         }
-        const bool boss = MapManager::IsMapBoss(level.LevelID);
+        const bool boss = MapScrollingInjection::IsMapBoss(level.LevelID);
         point->UpdateLevelPointUI(level.LevelID, boss ? PointStatus::EventOpened : PointStatus::NormalOpened,
                                   boss ? event : normal, level.StarReceived);
         if (level.LevelID == maxLevel && marker != nullptr) {

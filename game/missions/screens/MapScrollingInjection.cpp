@@ -1,15 +1,28 @@
 #include "game/missions/screens/MapScrollingInjection.h"
 
+#include "engine/core/Debug.h"
 #include "game/core/db/DBController.h"
 #include "game/core/db/DBStore.h"
 #include "game/core/types/PopupType.h"
-#include "game/level/GameManager.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/framework/NotificationPopupHandler.h"
 #include "game/ui/framework/TopPopupHandler.h"
 #include "game/ui/theme/ThemeSprites.h"
 
 namespace kuvo {
+
+namespace {
+
+MapScrollingInjection::LevelFlow& Flow() {
+    static MapScrollingInjection::LevelFlow flow;
+    return flow;
+}
+
+}  // namespace
+
+void MapScrollingInjection::SetLevelFlow(LevelFlow flow) { Flow() = std::move(flow); }
+
+bool MapScrollingInjection::IsMapBoss(int levelID) { return Flow().IsMapBoss && Flow().IsMapBoss(levelID); }
 
 MapScrollingDB* MapScrollingInjection::GetMapScrollingDB() {
     DBStore* store = DBStore::Current();
@@ -25,7 +38,11 @@ void MapScrollingInjection::SaveInventoryDB(const MapScrollingDB& temp) {
 }
 
 void MapScrollingInjection::OnSelectLevelPlay(int levelID) {
-    GameManager::SetCurrentMap(levelID, [](bool found) {
+    if (!Flow().SelectLevel) {
+        engine::Debug::LogError("Can't select level " + std::to_string(levelID) + ": the game's flow isn't running");
+        return;
+    }
+    Flow().SelectLevel(levelID, [](bool found) {
         AudioController::PlayClick();
         if (found)
             TopPopupHandler::Show(PopupType::LevelPlayPopup, nullptr);

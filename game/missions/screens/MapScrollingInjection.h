@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "game/core/records/MapScrollingDB.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,15 @@ public:
     // The level tap: selects the level; its start popup when the level list has it, else a
     // notification that more levels are coming.
     static void OnSelectLevelPlay(int levelID);
+
+    // The game's flow, which lies above the map page: filled by the boot.
+    struct LevelFlow {
+        std::function<bool(int level)> IsMapBoss;  // the level is a boss level
+        // Selects the level; `found` says whether the level list has it.
+        std::function<void(int level, std::function<void(bool found)> callback)> SelectLevel;
+    };
+    static void SetLevelFlow(LevelFlow flow);
+    static bool IsMapBoss(int levelID);
 
     // A sprite named by the map asset: an emoji, THEME_STAR, or nothing for an empty name.
     static engine::Sprite ToSprite(std::string_view name);
