@@ -2,7 +2,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"

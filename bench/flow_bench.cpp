@@ -9,7 +9,7 @@
 #include "SourcePaths.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/core/SceneManager.h"
 #include "game/GameBoot.h"
 #include "game/core/analytics/AnalyticManager.h"

@@ -3,7 +3,7 @@
 // same steps over frames; those waits are not measured). Tearing the map down is not measured
 // either. Then the mesh of that map: a whole build, one obstacle's break, path queries.
 #include "engine/core/Application.h"
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"

@@ -3,7 +3,7 @@
 // map. Logic, physics and camera; nothing is drawn. Frames are 0.02 s, one physics step each.
 #include "SourcePaths.h"
 
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"

@@ -3,7 +3,7 @@
 // map looks, as the level scene does. A record the reader lets through must build or be
 // refused with an error, within a bounded number of frames, never crash or exhaust memory.
 #include "engine/core/Debug.h"
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/nav/NavMeshSurface.h"

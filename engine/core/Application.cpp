@@ -4,7 +4,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/storage/PlayerPrefs.h"
 
 #include <algorithm>
 #include <memory>
@@ -78,8 +77,13 @@ void RunFixedSteps() {
     if (s.fixedAccumulator < 0.0) s.fixedAccumulator = 0.0;
 }
 
+std::function<void()>& StoreCommit() {
+    static std::function<void()> commit;
+    return commit;
+}
+
 void CommitPreferences() {
-    if (PlayerPrefs::HasPendingWrites()) PlayerPrefs::Save();
+    if (const std::function<void()>& commit = StoreCommit()) commit();
 }
 
 }  // namespace
@@ -95,6 +99,8 @@ int Application::AddHook(FrameStage stage, int order, std::function<void()> hook
     s.hooks.insert(at, std::move(h));
     return id;
 }
+
+void Application::SetStoreCommit(std::function<void()> commit) { StoreCommit() = std::move(commit); }
 
 void Application::RemoveHook(int id) {
     std::erase_if(GetState().hooks, [id](const Hook& h) { return h.Id == id; });

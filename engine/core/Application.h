@@ -22,6 +22,11 @@ public:
     static int AddHook(FrameStage stage, int order, std::function<void()> hook);
     static void RemoveHook(int id);
 
+    // The preference store's commit, run after the Commit hooks of every frame and twice at
+    // shutdown (before and after the scenes' OnDestroy). The store sets it when it opens, so the
+    // frame knows nothing of storage.
+    static void SetStoreCommit(std::function<void()> commit);
+
     // Runs one whole frame with the given unscaled delta (seconds):
     //   scene loads advance; PollEvents and Input hooks; Start of newly enabled components;
     //   Update; routines; AfterUpdate hooks; as many fixed steps as the scaled time owes

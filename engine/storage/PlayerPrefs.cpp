@@ -1,5 +1,6 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 
 #include <sqlite3.h>
@@ -348,6 +349,14 @@ OpenResult ReadOnlyCopy(const std::string& path, sqlite3* into, std::string& why
 }
 
 bool Attach(sqlite3* db, std::string path) {
+    // Whatever a frame wrote is committed at its end, from the first store on.
+    static const bool commitSet = [] {
+        Application::SetStoreCommit([] {
+            if (PlayerPrefs::HasPendingWrites()) PlayerPrefs::Save();
+        });
+        return true;
+    }();
+    (void)commitSet;
     Statements s;
     if (!PrepareAll(db, s)) {
         Debug::LogErrorFormat("Error: the preference store can't prepare its statements: {}", sqlite3_errmsg(db));

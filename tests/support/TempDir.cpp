@@ -1,6 +1,6 @@
 #include "tests/support/TempDir.h"
 
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 //   auto& mover = scene.Add<Mover>();     // a new object "Mover" carrying the component
 //   scene.StepFrames(2);
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/core/Scene.h"
 
 #include <memory>

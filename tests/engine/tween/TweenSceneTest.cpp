@@ -1,5 +1,5 @@
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

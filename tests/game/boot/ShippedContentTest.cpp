@@ -14,7 +14,7 @@ TEST(ShippedContent, PassesEveryCheck) {
     EXPECT_TRUE(validator.HasCheck("data store"));
 }
 
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/core/Time.h"
 #include "game/GameBoot.h"
 #include "SourcePaths.h"

@@ -6,7 +6,7 @@
 #include "SourcePaths.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/GameBoot.h"

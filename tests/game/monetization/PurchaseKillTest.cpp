@@ -3,7 +3,7 @@
 // start grants the purchase exactly once.
 #include "StoreFixture.h"
 
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/support/TempDir.h"

@@ -1,5 +1,5 @@
 #include "engine/core/Application.h"
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"

@@ -1,4 +1,4 @@
-#include "engine/core/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
