@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScenePlugins.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
@@ -25,8 +26,8 @@ namespace kuvo {
 
 namespace {
 
-std::vector<std::pair<std::string, GameSceneBuilder::Plugin>>& Plugins() {
-    static std::vector<std::pair<std::string, GameSceneBuilder::Plugin>> plugins;
+engine::ScenePlugins& Plugins() {
+    static engine::ScenePlugins plugins;
     return plugins;
 }
 
@@ -46,18 +47,9 @@ void AddOverviewCamera(engine::Scene& scene) {
 
 }  // namespace
 
-void GameSceneBuilder::AddPlugin(std::string name, Plugin plugin) {
-    auto& plugins = Plugins();
-    auto found = std::find_if(plugins.begin(), plugins.end(), [&](const auto& p) { return p.first == name; });
-    if (found != plugins.end())
-        found->second = std::move(plugin);
-    else
-        plugins.emplace_back(std::move(name), std::move(plugin));
-}
+void GameSceneBuilder::AddPlugin(std::string name, Plugin plugin) { Plugins().Add(std::move(name), std::move(plugin)); }
 
-void GameSceneBuilder::RemovePlugin(const std::string& name) {
-    std::erase_if(Plugins(), [&](const auto& p) { return p.first == name; });
-}
+void GameSceneBuilder::RemovePlugin(const std::string& name) { Plugins().Remove(name); }
 
 void GameSceneBuilder::Register() {
     engine::SceneManager::RegisterScene("GameScene", [](engine::Scene& scene) { Build(scene); });
@@ -81,8 +73,7 @@ void GameSceneBuilder::Build(engine::Scene& scene) {
     AddOverviewCamera(scene);
     scene.CreateGameObject("LevelMapLoader").AddComponent<LevelMapLoader>();
 
-    for (const auto& [name, plugin] : Plugins())
-        if (plugin) plugin(scene);
+    Plugins().Run(scene);
 }
 
 void LevelMapLoader::Start() { StartRoutine(LoadMapRoutine()); }

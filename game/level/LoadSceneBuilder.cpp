@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScenePlugins.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -89,25 +90,16 @@ void Scenery(engine::Transform& canvas) {
     Ellipse(canvas, "HillFront", {0.22f, 0.0f}, {0.0f, -20.0f}, {1300.0f, 300.0f}, palette.ButtonPrimary);
 }
 
-std::vector<std::pair<std::string, LoadSceneBuilder::Plugin>>& Plugins() {
-    static std::vector<std::pair<std::string, LoadSceneBuilder::Plugin>> plugins;
+engine::ScenePlugins& Plugins() {
+    static engine::ScenePlugins plugins;
     return plugins;
 }
 
 }  // namespace
 
-void LoadSceneBuilder::AddPlugin(std::string name, Plugin plugin) {
-    auto& plugins = Plugins();
-    auto found = std::find_if(plugins.begin(), plugins.end(), [&](const auto& p) { return p.first == name; });
-    if (found != plugins.end())
-        found->second = std::move(plugin);
-    else
-        plugins.emplace_back(std::move(name), std::move(plugin));
-}
+void LoadSceneBuilder::AddPlugin(std::string name, Plugin plugin) { Plugins().Add(std::move(name), std::move(plugin)); }
 
-void LoadSceneBuilder::RemovePlugin(const std::string& name) {
-    std::erase_if(Plugins(), [&](const auto& p) { return p.first == name; });
-}
+void LoadSceneBuilder::RemovePlugin(const std::string& name) { Plugins().Remove(name); }
 
 void LoadSceneBuilder::Register() {
     engine::SceneManager::RegisterScene("LoadScene", [](engine::Scene& scene) { Build(scene); });
@@ -132,8 +124,7 @@ void LoadSceneBuilder::Build(engine::Scene& scene) {
     VibrationMG::CreateIn(scene);
     IAPManager::CreateIn(scene);
     AdFactory::CreateIn(scene);
-    for (const auto& [name, plugin] : Plugins())
-        if (plugin) plugin(scene);
+    Plugins().Run(scene);
     BuildScreens(scene);
 }
 

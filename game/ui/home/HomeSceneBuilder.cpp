@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScenePlugins.h"
 #include "game/ui/home/HomeScreen.h"
 
 #include <algorithm>
@@ -12,33 +13,23 @@ namespace kuvo {
 
 namespace {
 
-std::vector<std::pair<std::string, HomeSceneBuilder::Plugin>>& Plugins() {
-    static std::vector<std::pair<std::string, HomeSceneBuilder::Plugin>> plugins;
+engine::ScenePlugins& Plugins() {
+    static engine::ScenePlugins plugins;
     return plugins;
 }
 
 }  // namespace
 
-void HomeSceneBuilder::AddPlugin(std::string name, Plugin plugin) {
-    auto& plugins = Plugins();
-    auto found = std::find_if(plugins.begin(), plugins.end(), [&](const auto& p) { return p.first == name; });
-    if (found != plugins.end())
-        found->second = std::move(plugin);
-    else
-        plugins.emplace_back(std::move(name), std::move(plugin));
-}
+void HomeSceneBuilder::AddPlugin(std::string name, Plugin plugin) { Plugins().Add(std::move(name), std::move(plugin)); }
 
-void HomeSceneBuilder::RemovePlugin(const std::string& name) {
-    std::erase_if(Plugins(), [&](const auto& p) { return p.first == name; });
-}
+void HomeSceneBuilder::RemovePlugin(const std::string& name) { Plugins().Remove(name); }
 
 void HomeSceneBuilder::Register() {
     engine::SceneManager::RegisterScene("HomeScene", [](engine::Scene& scene) { Build(scene); });
 }
 
 void HomeSceneBuilder::Build(engine::Scene& scene) {
-    for (const auto& [name, plugin] : Plugins())
-        if (plugin) plugin(scene);
+    Plugins().Run(scene);
     HomeScreen::Build(scene);
 }
 
