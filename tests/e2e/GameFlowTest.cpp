@@ -2,6 +2,8 @@
 // level map, taps on levels and pages; and a first start, which goes on to play.
 #include "SourcePaths.h"
 
+#include "tests/e2e/support/GameProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,17 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/fruitbite-flow-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using e2e::TempFolder;
 
 struct GameRun {
     int ExitCode = -1;

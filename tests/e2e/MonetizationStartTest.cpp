@@ -1,6 +1,8 @@
 // The real program starts its ads and its store headless: the state dump shows the ad adapter
 // ready with ads loaded, the store ready with the catalogue's prices, and a paid purchase left
 // pending by an earlier run still pending (no screen grants it yet), never dropped.
+#include "tests/e2e/support/GameProcess.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -15,17 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/fruitbite-ads-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using e2e::TempFolder;
 
 // Runs the game for `frames` frames of 0.05 s and returns its final state dump.
 Json RunAndDump(const fs::path& data, int frames) {
