@@ -23,6 +23,5 @@ void GamePlayManager::SetPlayer(ILevelPlayer& spawned) {
     player = engine::Handle<engine::Component>(&spawned.GetPlayerComponent());
 }
 
-void GamePlayManager::OnSingletonDestroy() { player.Reset(); }
 
 }  // namespace kuvo

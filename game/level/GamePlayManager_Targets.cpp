@@ -1,6 +1,8 @@
 // The registry of the level's creatures: what each eaten creature is worth.
 #include "game/level/GamePlayManager.h"
 
+#include "game/level/LevelController.h"
+
 namespace kuvo {
 
 uint64_t TargetSettingRegistry::KeyOf(const engine::Transform& target) {
@@ -30,8 +32,10 @@ std::vector<engine::Transform*> TargetSettingRegistry::ListTargets() const {
 
 bool TargetSettingRegistry::Contains(const engine::Transform& target) const { return entries.contains(KeyOf(target)); }
 
-void GamePlayManager::SetEnemyTarget(const CharacterSetting& /*characterSetting*/, const ISetting& setting,
+void GamePlayManager::SetEnemyTarget(const CharacterSetting& characterSetting, const ISetting& setting,
                                      engine::Transform& targetTran) {
+    if (LevelController* goals = LevelController::Instance()) goals->AddTarget(characterSetting, targetTran);
+    // The arrows learn of the creature together with its registration.
     LevelDictTarget.TryAdd(targetTran, setting);
 }
 

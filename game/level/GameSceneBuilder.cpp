@@ -8,6 +8,11 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/TargetGroup.h"
+#include "game/level/CameraGroupController.h"
+#include "game/level/GamePlayManager.h"
+#include "game/level/LevelHud.h"
 #include "game/core/settings/GameSettings.h"
 #include "game/core/settings/MapAssetSetting.h"
 #include "game/level/GameLoading.h"
@@ -33,8 +38,9 @@ engine::ScenePlugins& Plugins() {
 
 constexpr int OBSTACLE_LAYER_INDEX = 9;
 
-// A camera high over the map's centre, tilted towards it, that the level's follow camera replaces.
-void AddOverviewCamera(engine::Scene& scene) {
+// The follow camera: the main camera on a rig that follows the target group the level's camera
+// controller puts the player into. Until the player is there it looks over the map's centre.
+CameraGroupController& AddFollowCamera(engine::Scene& scene, MapController& map) {
     engine::GameObject& object = scene.CreateGameObject("Main Camera");
     object.SetTag(engine::Camera::MAIN_CAMERA_TAG);
     engine::Camera& camera = object.AddComponent<engine::Camera>();
@@ -43,6 +49,15 @@ void AddOverviewCamera(engine::Scene& scene) {
     camera.SetBackgroundColor({0.1f, 0.1f, 0.12f, 1.0f});
     object.GetTransform().SetPosition({0.0f, 26.0f, -16.0f});
     object.GetTransform().SetRotation(glm::angleAxis(glm::radians(58.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    auto& rig = object.AddComponent<engine::CameraRig>();
+    auto& group = scene.CreateGameObject("TargetGroup").AddComponent<engine::TargetGroup>();
+    rig.follow = engine::Handle<engine::TargetGroup>(&group);
+    auto& cameras = scene.CreateGameObject("CameraGroup").AddComponent<CameraGroupController>();
+    cameras.mainCamera = engine::Handle<engine::Camera>(&camera);
+    cameras.followZoom = engine::Handle<engine::CameraRig>(&rig);
+    cameras.targetGroup = engine::Handle<engine::TargetGroup>(&group);
+    cameras.mapController = engine::Handle<MapController>(&map);
+    return cameras;
 }
 
 }  // namespace
@@ -70,30 +85,18 @@ void GameSceneBuilder::Build(engine::Scene& scene) {
     engine::NavMeshSurface& surface = scene.CreateGameObject("NavMeshSurface").AddComponent<engine::NavMeshSurface>();
     surface.SetObstacleLayers(engine::LayerMask::GetMask({OBSTACLE_LAYER}));
     map.navMeshSurface = engine::Handle<engine::NavMeshSurface>(&surface);
-    AddOverviewCamera(scene);
-    scene.CreateGameObject("LevelMapLoader").AddComponent<LevelMapLoader>();
+    CameraGroupController& cameras = AddFollowCamera(scene, map);
+
+    // The level run; its HUD is built first, so the goals listen from the scene's load on.
+    const LevelHudParts hud = LevelHud::Build(scene);
+    auto& level = scene.CreateGameObject("GamePlayManager").AddComponent<GamePlayManager>();
+    level.mapController = engine::Handle<MapController>(&map);
+    level.cameraGroupController = engine::Handle<CameraGroupController>(&cameras);
+    level.singleJoystick = hud.joystick;
+    level.gameplayStart = hud.gameplayStart;
+    level.levelController = hud.levelController;
 
     Plugins().Run(scene);
-}
-
-void LevelMapLoader::Start() { StartRoutine(LoadMapRoutine()); }
-
-engine::Routine LevelMapLoader::LoadMapRoutine() {
-    MapController* map = MapController::Instance();
-    const IMap* level = GameManager::currentMap();
-    std::optional<bool> built;
-    if (map == nullptr || level == nullptr) {
-        engine::Debug::LogErrorFormat("Can't find the map of level {}: the game scene stays empty",
-                                      GameManager::currentLevel);
-        built = false;
-    } else {
-        map->InitializeMap(*level, [&built](bool ok) { built = ok; });
-    }
-    while (!built) co_await engine::NextFrame();
-    mapReady = *built;
-    // Even a map that couldn't be built leaves the window: the scene must not sit behind it for good.
-    co_await engine::WaitForSeconds(CLOSE_LOADING_DELAY);
-    GameLoading::CloseLoading();
 }
 
 }  // namespace kuvo

@@ -1,7 +1,7 @@
 #pragma once
-// The game scene, "GameScene": the level's map controller with its navigation surface and a
-// camera over the map, and the level's loader, which builds the selected level's map when the
-// scene starts and then closes the loading window. The layers above add their parts of the
+// The game scene, "GameScene": the level's map controller with its navigation surface, the
+// follow camera, the level's HUD and start board, and the level run (GamePlayManager), which
+// prepares the selected level when the scene starts. The layers above add their parts of the
 // scene (the booster panel, the level's popups) as plug-ins, run after the scene's own objects.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -24,21 +24,6 @@ public:
 
     static void Register();
     static void Build(engine::Scene& scene);
-};
-
-// Builds the selected level's map when the game scene starts, then closes the loading window.
-// The level run takes over from here: the player, the bosses, the start board.
-class LevelMapLoader final : public engine::Component {
-public:
-    // After the map is built, the window stays up this long (the level's own settle time).
-    static constexpr float CLOSE_LOADING_DELAY = 0.5f;
-
-    void Start() override;
-    bool IsMapReady() const { return mapReady; }
-
-private:
-    engine::Routine LoadMapRoutine();
-    bool mapReady = false;
 };
 
 }  // namespace kuvo

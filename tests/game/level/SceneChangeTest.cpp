@@ -2,6 +2,7 @@
 // loading, the replay of the game scene, and who closes the window.
 #include "engine/core/Scene.h"
 #include "game/level/GameSceneBuilder.h"
+#include "game/level/GamePlayManager.h"
 #include "game/level/HomeManager.h"
 #include "tests/game/level/FlowFixture.h"
 
@@ -40,9 +41,9 @@ TEST_F(SceneChangeTest, TheWindowStaysUpUntilTheArrivingSceneClosesIt) {
     ASSERT_TRUE(StepUntil([] { return IsActive("GameScene"); }, 20));
     EXPECT_TRUE(GameLoading::IsShowing()) << "the game scene has not built its map yet";
     ASSERT_TRUE(StepUntil([] { return !GameLoading::IsShowing(); }, 400));
-    const auto* loader = engine::SceneManager::GetActiveScene()->FindObjectOfType<LevelMapLoader>();
-    ASSERT_NE(loader, nullptr);
-    EXPECT_TRUE(loader->IsMapReady()) << "closed once the map stands";
+    const auto* level = engine::SceneManager::GetActiveScene()->FindObjectOfType<GamePlayManager>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->IsMapLoaded()) << "closed once the map stands";
     Step(60);
     EXPECT_EQ(gameScenesBuilt, 1) << "the second request was dropped";
 
