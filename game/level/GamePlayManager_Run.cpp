@@ -62,7 +62,11 @@ void GamePlayManager::OnDisable() {
     completeLevelHeard.Remove();
 }
 
-void GamePlayManager::Start() { StartRoutine(Initialize()); }
+void GamePlayManager::Start() {
+    // Without a map controller wired in, this is a bare holder of the level's state (tools, tests
+    // of single parts): there is no level to prepare.
+    if (mapController.Resolve() != nullptr) StartRoutine(Initialize());
+}
 
 // ---- Preparation ----
 

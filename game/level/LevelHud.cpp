@@ -23,6 +23,7 @@
 #include "game/ui/theme/ThemedButton.h"
 #include "game/ui/theme/UIFactory.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace kuvo {
@@ -39,6 +40,8 @@ engine::RectTransform& StretchedPlace(engine::Transform& parent, std::string nam
     rect.Stretch();
     return rect;
 }
+
+constexpr glm::vec2 BOARD_SIZE{600.0f, 540.0f};
 
 const GameSettings* Settings() {
     if (const GameSettings* current = GameSettings::Current()) return current;
@@ -97,7 +100,11 @@ void BuildGoalsHud(engine::RectTransform& root, LevelController& goals, LevelSta
     // Goals and clock in one card at the top centre.
     auto& column = UIFactory::Column(hud, "Goals", theme.Spacing.SmallGap);
     UIFactory::Place(RectOf(column.GetGameObject()), {0.5f, 1.0f}, {0.0f, -theme.Spacing.ScreenMargin}, {0.0f, 0.0f});
-    engine::RectTransform& card = UIFactory::Panel(column.GetTransform(), "Card", PanelStyle::Chip, {360.0f, 104.0f});
+    const IMap* map = GameManager::currentMap();
+    const size_t goalCount = map != nullptr ? map->Targets.size() : 0;
+    const glm::vec2 cardSize{std::max(200.0f, 96.0f * static_cast<float>(goalCount) + 48.0f), 118.0f};
+    engine::RectTransform& card = UIFactory::Panel(column.GetTransform(), "Card", PanelStyle::Chip, cardSize);
+    UIFactory::SetPreferredSize(card.GetGameObject(), cardSize);
     auto& slots = UIFactory::Row(card, "Slots", theme.Spacing.SmallGap);
     UIFactory::Place(RectOf(slots.GetGameObject()), {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     goals.TargetItemParent = engine::Handle<engine::Transform>(&slots.GetTransform());
@@ -106,7 +113,8 @@ void BuildGoalsHud(engine::RectTransform& root, LevelController& goals, LevelSta
     UIFactory::Icon(clock.GetTransform(), "Icon", "⏱", 40.0f);
     engine::Text& countdown =
         UIFactory::Label(clock.GetTransform(), "Countdown", "00:00", TextSize::Heading, theme.Palette.TextLight);
-    UIFactory::SetPreferredSize(countdown.GetGameObject(), {110.0f, -1.0f});
+    countdown.SetWrap(false);
+    UIFactory::SetPreferredSize(countdown.GetGameObject(), {120.0f, -1.0f});
     ProgressBarView& timeBar = UIFactory::ProgressBar(clock.GetTransform(), "TimeBar", 160.0f, 1.0f);
     StarRowView& stars = UIFactory::StarRow(clock.GetTransform(), "Stars", 3);
     state.countDownText = engine::Handle<engine::Text>(&countdown);
@@ -133,9 +141,9 @@ GameplayStart& BuildStartBoard(engine::Scene& scene, SingleJoystick& stick) {
     engine::RectTransform& holder = StretchedPlace(safe, "Holder");
     auto& start = holder.GetGameObject().AddComponent<GameplayStart>();
 
-    engine::RectTransform& board = UIFactory::Panel(holder, "Board", PanelStyle::Popup, {600.0f, 440.0f});
-    UIFactory::Place(board, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 440.0f});
-    auto& content = UIFactory::Column(board, "Content", theme.Spacing.Gap);
+    engine::RectTransform& board = UIFactory::Panel(holder, "Board", PanelStyle::Popup, BOARD_SIZE);
+    UIFactory::Place(board, {0.5f, 0.5f}, {0.0f, 0.0f}, BOARD_SIZE);
+    auto& content = UIFactory::Column(board, "Content", theme.Spacing.SmallGap);
     UIFactory::Place(RectOf(content.GetGameObject()), {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     const IMap* map = GameManager::currentMap();
     UIFactory::Label(content.GetTransform(), "Title", fmt::format("Level {}", GameManager::currentLevel),
