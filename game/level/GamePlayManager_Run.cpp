@@ -279,11 +279,20 @@ void GamePlayManager::WriteDump(nlohmann::ordered_json& out) const {
     nlohmann::ordered_json targets = nlohmann::ordered_json::array();
     if (const LevelController* goals = levelController.Resolve())
         for (const auto& handle : goals->GetTargetItems())
-            if (const LevelTargetItem* item = handle.Resolve())
+            if (const LevelTargetItem* item = handle.Resolve()) {
+                // Where the creatures that still count for the goal stand, for a bot to steer to.
+                nlohmann::ordered_json where = nlohmann::ordered_json::array();
+                for (const auto& creature : item->ListTargetTransform)
+                    if (const engine::Transform* t = creature.Resolve(); t != nullptr && t->GetGameObject().IsActiveInHierarchy()) {
+                        const glm::vec3 p = t->GetPosition();
+                        where.push_back({{"x", p.x}, {"z", p.z}, {"scale", t->GetLocalScale().x}});
+                    }
                 targets.push_back({{"kind", EnumName(item->target.targetType)},
                                    {"type", item->target.Type},
                                    {"amount", item->AmountTarget},
-                                   {"left", item->TargetCount}});
+                                   {"left", item->TargetCount},
+                                   {"creatures", std::move(where)}});
+            }
     out["targets"] = std::move(targets);
     nlohmann::ordered_json collect = nlohmann::ordered_json::object();
     if (const GameplayCollectData* data = GameManager::gameplayCollectData.get()) {

@@ -23,6 +23,27 @@
 
 namespace kuvo {
 
+namespace {
+
+// The extra-time popup of the game scene's layer, frozen once it is fully shown.
+bool OpenExtraTimePopup() {
+    if (GameplayPopupHandler::Instance() == nullptr || !PopupRegistry::IsRegistered(PopupType::RewardAdTimePopup))
+        return false;
+    GameplayPopupHandler::Show(PopupType::RewardAdTimePopup, [] { engine::Time::SetTimeScale(0.0f); }, {});
+    return true;
+}
+
+LevelState::ExtraTimeOpener& Opener() {
+    static LevelState::ExtraTimeOpener opener = OpenExtraTimePopup;
+    return opener;
+}
+
+}  // namespace
+
+void LevelState::SetExtraTimeOpener(ExtraTimeOpener opener) {
+    Opener() = opener ? std::move(opener) : ExtraTimeOpener(OpenExtraTimePopup);
+}
+
 std::string LevelState::FormatCountdown(float t) {
     t = std::max(t, 0.0f);
     const int hours = static_cast<int>(std::floor(t / 3600.0f));
@@ -106,15 +127,12 @@ void LevelState::EndGameTime() {
         OnLoseGame();
         return;
     }
-    // Without the extra-time popup in the game scene's layer nobody would ever answer the offer.
-    if (GameplayPopupHandler::Instance() == nullptr || !PopupRegistry::IsRegistered(PopupType::RewardAdTimePopup)) {
+    offering = true;
+    // Without the extra-time popup nobody would ever answer the offer, and the level would never end.
+    if (!Opener()()) {
         engine::Debug::LogWarning("Can't find RewardAdTimePopup in the game scene: the level is lost");
         OnLoseGame();
-        return;
     }
-    offering = true;
-    GameplayPopupHandler::Show(
-        PopupType::RewardAdTimePopup, [] { engine::Time::SetTimeScale(0.0f); }, {});
 }
 
 void LevelState::OnAddMoreTime() {

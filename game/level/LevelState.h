@@ -9,6 +9,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/core/Timers.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,11 @@ public:
     void OnLoseGame();
     void OnEatItem() { SetLevelState(); }
     void OnLevelUp() { SetLevelState(); }
+
+    // Opens the extra-time offer; false when it can't be opened. The game scene's popup layer by
+    // default; an empty opener restores it.
+    using ExtraTimeOpener = std::function<bool()>;
+    static void SetExtraTimeOpener(ExtraTimeOpener opener);
 
     // "01:15", or "01:01:01" from an hour up; negative time shows as zero.
     static std::string FormatCountdown(float t);
