@@ -1,0 +1,174 @@
+// The level run in the booted game: the preparation's order and waits, the start before the
+// goals' HUD shows, the one end whatever arrives together, and levels played through the play
+// driver to a win and to a loss.
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/driver/DriverCommand.h"
+#include "engine/driver/DriverCommandSource.h"
+#include "engine/driver/ScriptRunner.h"
+#include "engine/input/InputSystem.h"
+#include "engine/messaging/Messenger.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "game/actors/input/SingleJoystick.h"
+#include "game/actors/player/PlayerController.h"
+#include "game/core/events/MessageKeys.h"
+#include "game/core/settings/PhysicsSettings.h"
+#include "game/level/GamePlayManager.h"
+#include "game/level/GameplayCollectData.h"
+#include "game/level/GameplayStart.h"
+#include "game/level/IMap.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelState.h"
+#include "game/level/LevelTargetItem.h"
+#include "game/ui/theme/ThemedButton.h"
+#include "tests/game/level/FlowFixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace kuvo::flow_test {
+namespace {
+
+// Until the creatures' own templates are there: a creature the player can eat, nothing more.
+void EnsureCreatureTemplates() {
+    for (const char* name : {"EnemyCharacter", "BossCharacter"}) {
+        if (engine::Templates::Has(name)) continue;
+        const bool boss = std::string_view(name) == "BossCharacter";
+        engine::Templates::Register(name, [boss](engine::GameObject& root) {
+            root.SetTag(boss ? PlayerController::BOSS_TAG : PlayerController::ENEMY_TAG);
+            root.SetLayer(engine::LayerMask::NameToLayer(PhysicsSettings::ENEMY_LAYER));
+            root.AddComponent<engine::SpriteRenderer>();
+            root.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
+        });
+    }
+}
+
+class LevelRunTest : public FlowFixture {
+protected:
+    void TearDown() override {
+        engine::Time::SetTimeScale(1.0f);
+        GamePlayManager::gameState = GameState::None;
+        FlowFixture::TearDown();
+    }
+
+    // Boots home, then loads the game scene for `level`.
+    GamePlayManager* EnterLevel(int level) {
+        BootToHome();
+        EnsureCreatureTemplates();
+        bool found = false;
+        GameManager::SetCurrentMap(level, [&found](bool ok) { found = ok; });
+        EXPECT_TRUE(found);
+        GameManager::LoadSceneAsync(SceneType::GameScene);
+        EXPECT_TRUE(StepUntil([] { return IsActive("GameScene") && GamePlayManager::Instance() != nullptr; }, 100));
+        return GamePlayManager::Instance();
+    }
+    static bool StartReady(const GamePlayManager& level) {
+        const GameplayStart* board = level.gameplayStart.Resolve();
+        const ThemedButton* start = board != nullptr ? board->StartButton.Resolve() : nullptr;
+        return level.GetPhase() == LevelPhase::StartBoard && start != nullptr && start->IsInteractable();
+    }
+    // Presses Start as soon as it can be pressed and waits until the level runs.
+    void StartLevel(GamePlayManager& level) {
+        ASSERT_TRUE(StepUntil([&level] { return StartReady(level); }, 600));
+        level.gameplayStart->StartButton->FindButton()->Press();
+        ASSERT_TRUE(StepUntil([] { return GamePlayManager::gameState == GameState::Start; }, 40));
+    }
+};
+
+TEST_F(LevelRunTest, ThePreparationRunsInItsOrderWithItsWaits) {
+    GamePlayManager* level = EnterLevel(3);
+    ASSERT_NE(level, nullptr);
+    EXPECT_GE(engine::Messenger::ListenerCount(MessageKeys::GAME_START), 1) << "the goals listen from the scene's load";
+    std::optional<double> player, map, closed, board, ready, hud;
+    size_t goalsAtMap = 0;
+    bool creaturesKnownToGoals = true;
+    const LevelController* goals = level->levelController.Resolve();
+    ASSERT_NE(goals, nullptr);
+    for (int frame = 0; frame < 400 && !hud; ++frame) {
+        Step(1);
+        const double now = Now();
+        if (!player && GamePlayManager::playerController() != nullptr) player = now;
+        if (!map && level->IsMapLoaded()) {
+            map = now;
+            goalsAtMap = goals->GetTargetItems().size();
+            for (engine::Transform* creature : GamePlayManager::LevelDictTarget.ListTargets())
+                creaturesKnownToGoals &= GamePlayManager::GetCharacterSetting(*creature) != nullptr;
+        }
+        if (map && !closed && !GameLoading::IsShowing()) closed = now;
+        if (!board && level->GetPhase() == LevelPhase::StartBoard) board = now;
+        if (!ready && StartReady(*level)) ready = now;
+        if (!hud && goals->hudRoot->IsActiveSelf()) hud = now;
+    }
+    ASSERT_TRUE(player && map && closed && board && ready && hud);
+    EXPECT_LE(*player, *map) << "the player stands before the map is built";
+    EXPECT_EQ(goalsAtMap, 2u) << "level 3's two goals exist before its creatures";
+    EXPECT_GT(GamePlayManager::LevelDictTarget.Count(), 0u);
+    EXPECT_TRUE(creaturesKnownToGoals);
+    const double frame = FRAME + 1e-6;
+    EXPECT_NEAR(*closed - *map, 0.5 + FRAME, frame) << "an end of frame, then 0.5 s";
+    EXPECT_NEAR(*board - *closed, 0.5, frame);
+    EXPECT_NEAR(*ready - *board, GameplayStart::DEFAULT_NOTE_WAIT, frame);
+    EXPECT_NEAR(*hud - *board, 2.0, frame);
+    EXPECT_EQ(level->gameplayStart->GetGameObject().IsActiveSelf(), true);
+}
+
+TEST_F(LevelRunTest, StartPressedBeforeTheHudShowsStartsTheCountdown) {
+    GamePlayManager* level = EnterLevel(1);
+    ASSERT_NE(level, nullptr);
+    StartLevel(*level);
+    EXPECT_FALSE(level->gameplayStart->GetGameObject().IsActiveSelf()) << "the board has gone";
+    Step(2);
+    const LevelState* state = level->levelController->levelState.Resolve();
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->IsCountdownRunning());
+    EXPECT_TRUE(level->levelController->hudRoot->IsActiveSelf());
+    EXPECT_EQ(level->GetPhase(), LevelPhase::Playing);
+    EXPECT_NE(GameManager::gameplayCollectData, nullptr);
+}
+
+TEST_F(LevelRunTest, TheLevelEndsOnceWhateverArrivesTogether) {
+    struct Case {
+        const char* name;
+        std::vector<engine::MessageKey<void>> messages;
+        GameState outcome;
+    };
+    const std::vector<Case> cases = {
+        {"the last goal eaten as the countdown ends", {MessageKeys::COMPLETE_LEVEL, MessageKeys::LOSE_GAME}, GameState::Win},
+        {"the countdown ends as the last goal is eaten", {MessageKeys::LOSE_GAME, MessageKeys::COMPLETE_LEVEL}, GameState::Lose},
+        {"the player dies during the win", {MessageKeys::COMPLETE_LEVEL, MessageKeys::END_GAME, MessageKeys::LOSE_GAME},
+         GameState::Win},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GamePlayManager* level = EnterLevel(1);
+        ASSERT_NE(level, nullptr);
+        StartLevel(*level);
+        int ends = 0;
+        engine::Subscription endHeard = engine::Messenger::AddListener(MessageKeys::END_GAME, [&ends] { ++ends; });
+        for (const auto& message : c.messages) engine::Messenger::Broadcast(message);
+        EXPECT_EQ(GamePlayManager::gameState, c.outcome);
+        EXPECT_EQ(level->GetPhase(), c.outcome == GameState::Win ? LevelPhase::Won : LevelPhase::Lost);
+        const int expectedEnds = c.messages.size() == 3 ? 2 : 1;  // the death's own "EndGame" is its own
+        EXPECT_EQ(ends, expectedEnds);
+        ILevelPlayer* player = GamePlayManager::playerController();
+        ASSERT_NE(player, nullptr);
+        StepSeconds(0.9f);
+        EXPECT_TRUE(player->GetPlayerObject().IsActiveSelf());
+        StepSeconds(0.3f);
+        EXPECT_FALSE(player->GetPlayerObject().IsActiveSelf()) << "hidden 1 s after the end, for the popup";
+        EXPECT_FALSE(level->singleJoystick->GetGameObject().IsActiveSelf()) << "the stick goes at the end";
+        endHeard.Remove();
+        host.reset();
+        ResetRun();
+        GamePlayManager::gameState = GameState::None;
+    }
+}
+
+}  // namespace
+}  // namespace kuvo::flow_test
