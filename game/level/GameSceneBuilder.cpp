@@ -11,6 +11,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/render/TargetGroup.h"
 #include "game/level/CameraGroupController.h"
+#include "game/level/CheatHandler.h"
 #include "game/level/GamePlayManager.h"
 #include "game/level/LevelHud.h"
 #include "game/core/settings/GameSettings.h"
@@ -95,6 +96,7 @@ void GameSceneBuilder::Build(engine::Scene& scene) {
     level.singleJoystick = hud.joystick;
     level.gameplayStart = hud.gameplayStart;
     level.levelController = hud.levelController;
+    CheatHandler::Build(scene);
 
     Plugins().Run(scene);
 }

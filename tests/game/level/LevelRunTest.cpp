@@ -16,6 +16,12 @@
 #include "game/actors/player/PlayerController.h"
 #include "game/core/events/MessageKeys.h"
 #include "game/core/settings/PhysicsSettings.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/db/DBStore.h"
+#include "game/core/records/InventoryDB.h"
+#include "game/economy/currency/CurrencyHandler.h"
+#include "game/level/CheatHandler.h"
 #include "game/level/GamePlayManager.h"
 #include "game/level/GameplayCollectData.h"
 #include "game/level/GameplayStart.h"
@@ -323,6 +329,88 @@ TEST_F(LevelPlayTest, SteeringToTheGoalsWinsLevelOneAndWaitingLosesLevelTwo) {
     EXPECT_EQ(dump["level"]["collect"]["level"], 2);
     EXPECT_TRUE(dump["level"]["collect"]["enemies"].empty());
     EXPECT_EQ(GamePlayManager::gameState, GameState::Lose);
+}
+
+}  // namespace
+}  // namespace kuvo::flow_test
+
+namespace kuvo::flow_test {
+namespace {
+
+CheatHandler* FindCheat() {
+    return engine::SceneManager::GetActiveScene()->FindObjectOfType<CheatHandler>(true);
+}
+void Press(const engine::Handle<ThemedButton>& button) { button->FindButton()->Press(); }
+
+TEST_F(LevelRunTest, TheCheatPanelDisarmedGrantsNothing) {
+    GamePlayManager* level = EnterLevel(1);
+    ASSERT_NE(level, nullptr);
+    Step(2);
+    CheatHandler* cheat = FindCheat();
+    ASSERT_NE(cheat, nullptr);
+    EXPECT_FALSE(cheat->CheatEnabled) << "shipped off";
+    EXPECT_FALSE(cheat->GetGameObject().IsActiveSelf()) << "hidden at start";
+    cheat->GetGameObject().SetActive(true);
+    cheat->CheatToggle->SetIsOn(true);
+    EXPECT_TRUE(cheat->ScrollviewCheat->IsActiveSelf());
+    const int gems = CurrencyHandler::TotalGem();
+    Press(cheat->btnAddGem);
+    Press(cheat->btnCompleteLV);
+    EXPECT_EQ(CurrencyHandler::TotalGem(), gems);
+    EXPECT_FLOAT_EQ(GamePlayManager::gameTime, 0.0f);
+    EXPECT_EQ(cheat->dropdownBooster->options.size(), 1u) << "the authored options stay";
+    EXPECT_TRUE(cheat->dropdownChest->options.empty());
+}
+
+TEST_F(LevelRunTest, TheArmedCheatPanelGrantsAndPresetsTheStars) {
+    WriteContent("cheat.json", R"({"CheatEnabled": true})");
+    std::vector<ChestItemType> opened;
+    CheatHandler::SetChestOpener([&opened](ChestItemType kind) { opened.push_back(kind); });
+    GamePlayManager* level = EnterLevel(1);
+    ASSERT_NE(level, nullptr);
+    Step(2);
+    CheatHandler* cheat = FindCheat();
+    ASSERT_NE(cheat, nullptr);
+    ASSERT_TRUE(cheat->CheatEnabled);
+    EXPECT_FALSE(cheat->GetGameObject().IsActiveSelf());
+    cheat->GetTransform().GetParent()->GetGameObject().GetComponentInParent<CheatPanelKey>()->Show();
+    EXPECT_TRUE(cheat->GetGameObject().IsActiveSelf()) << "the key shows it again";
+    EXPECT_FALSE(cheat->ScrollviewCheat->IsActiveSelf());
+    cheat->CheatToggle->SetIsOn(true);
+    EXPECT_TRUE(cheat->ScrollviewCheat->IsActiveSelf());
+
+    const std::vector<std::string> chests = {"Common", "Rare", "Epic", "Legendary", "Secret", "Mystery"};
+    ASSERT_EQ(cheat->dropdownChest->options.size(), chests.size());
+    for (size_t i = 0; i < chests.size(); ++i) EXPECT_EQ(cheat->dropdownChest->options[i].text, chests[i]);
+    ASSERT_EQ(cheat->dropdownBooster->options.size(), 11u);
+    EXPECT_EQ(cheat->dropdownBooster->options[0].text, "None");
+    EXPECT_EQ(cheat->dropdownBooster->options[9].text, "Wooway");
+    EXPECT_EQ(cheat->dropdownBooster->options[10].text, "10");
+
+    const int gems = CurrencyHandler::TotalGem();
+    const int stars = CurrencyHandler::TotalStar();
+    Press(cheat->btnAddGem);
+    Press(cheat->btnAddStar);
+    EXPECT_EQ(CurrencyHandler::TotalGem(), gems + 1000);
+    EXPECT_EQ(CurrencyHandler::TotalStar(), stars + 50);
+
+    auto rareCount = [] {
+        for (const auto& chest : DBStore::Current()->INVENTORY().ChestItemDB.LstItem)
+            if (chest.ChestType == ChestItemType::Rare) return chest.Amount;
+        return -1;
+    };
+    const int rare = rareCount();
+    ASSERT_GE(rare, 0) << "the inventory has a rare chest entry";
+    cheat->dropdownChest->SetValue(1);
+    Press(cheat->btnAddChest);
+    EXPECT_EQ(rareCount(), rare + 1);
+    EXPECT_EQ(opened, std::vector<ChestItemType>{ChestItemType::Rare});
+
+    cheat->dropdownStar->SetValue(2);
+    Press(cheat->btnCompleteLV);
+    EXPECT_FLOAT_EQ(GamePlayManager::gameTime, 59.0f) << "three stars: the map's 60 s less one";
+    EXPECT_EQ(GamePlayManager::GameStarAchieved(), 3);
+    CheatHandler::SetChestOpener({});
 }
 
 }  // namespace
