@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "game/GameContentChecks.h"
 #include "game/actors/ActorTemplates.h"
+#include "game/actors/LevelJoystick.h"
 #include "game/actors/input/PopupNavigationInput.h"
 #include "game/core/content/ContentValidator.h"
 #include "game/core/save/RecordsDumpSection.h"
@@ -97,6 +98,7 @@ void RegisterGameScenes() {
     // Templates and queries find their physics layers by name from the first scene on.
     PhysicsSettings::ApplyShipped();
     RegisterActorTemplates();
+    RegisterLevelJoystick();
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static const engine::Subscription timeScaleReset =

@@ -88,12 +88,12 @@ void GameSceneBuilder::Build(engine::Scene& scene) {
     map.navMeshSurface = engine::Handle<engine::NavMeshSurface>(&surface);
     CameraGroupController& cameras = AddFollowCamera(scene, map);
 
-    // The level run; its HUD is built first, so the goals listen from the scene's load on.
-    const LevelHudParts hud = LevelHud::Build(scene);
+    // The level run, then its HUD (the stick wires itself to the run), whose goals listen from
+    // the scene's load on.
     auto& level = scene.CreateGameObject("GamePlayManager").AddComponent<GamePlayManager>();
     level.mapController = engine::Handle<MapController>(&map);
     level.cameraGroupController = engine::Handle<CameraGroupController>(&cameras);
-    level.singleJoystick = hud.joystick;
+    const LevelHudParts hud = LevelHud::Build(scene, level);
     level.gameplayStart = hud.gameplayStart;
     level.levelController = hud.levelController;
     CheatHandler::Build(scene);

@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "game/actors/input/SingleJoystick.h"
 #include "game/level/GamePlayManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/audio/AudioController.h"
@@ -90,7 +89,7 @@ engine::Routine GameplayStart::LeaveBoardRoutine() {
     if (ILevelPlayer* player = GamePlayManager::playerController()) player->StartCameraSetting();
     co_await engine::WaitForSeconds(TUTORIAL_CAMERA_WAIT);
     if (canStart)
-        if (SingleJoystick* stick = JoystickController.Resolve()) stick->GetGameObject().SetActive(true);
+        if (engine::GameObject* stick = JoystickController.Resolve()) stick->SetActive(true);
     if (ThemedButton* tutorial = StartTutorialButton.Resolve()) tutorial->GetGameObject().SetActive(true);
 }
 

@@ -17,7 +17,6 @@ class Transform;
 
 namespace kuvo {
 
-class SingleJoystick;
 class ThemedButton;
 
 class GameplayStart final : public engine::Component {
@@ -34,7 +33,7 @@ public:
     engine::Handle<engine::GameObject> DefaultNote;
     engine::Handle<engine::GameObject> TutorialNote;
     engine::Handle<engine::GameObject> TutorialTextNote;
-    engine::Handle<SingleJoystick> JoystickController;
+    engine::Handle<engine::GameObject> JoystickController;  // the movement stick's object
     engine::Handle<engine::Transform> JoystickTutorParent;  // where the tutorial puts its pointing hand
     engine::Handle<ThemedButton> StartButton;
     engine::Handle<ThemedButton> StartTutorialButton;

@@ -4,7 +4,6 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/messaging/Messenger.h"
-#include "game/actors/input/SingleJoystick.h"
 #include "game/core/events/MessageKeys.h"
 #include "game/core/settings/CharacterSetting.h"
 #include "game/level/GameManager.h"
@@ -116,7 +115,7 @@ void LevelController::CheckLevelComplete() {
 }
 
 engine::Routine LevelController::OnGameStart() {
-    if (SingleJoystick* stick = JoystickController.Resolve()) stick->GetGameObject().SetActive(true);
+    if (engine::GameObject* stick = JoystickController.Resolve()) stick->SetActive(true);
     LevelState* state = levelState.Resolve();
     if (state == nullptr) co_return;
     state->Reset();
@@ -125,7 +124,7 @@ engine::Routine LevelController::OnGameStart() {
 }
 
 void LevelController::OnEndGame() {
-    if (SingleJoystick* stick = JoystickController.Resolve()) stick->GetGameObject().SetActive(false);
+    if (engine::GameObject* stick = JoystickController.Resolve()) stick->SetActive(false);
 }
 
 }  // namespace kuvo

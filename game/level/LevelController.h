@@ -26,7 +26,6 @@ namespace kuvo {
 class CharacterSetting;
 class LevelState;
 class LevelTargetItem;
-class SingleJoystick;
 class ThemedButton;
 struct IMap;
 struct ITarget;
@@ -38,7 +37,7 @@ public:
     engine::Handle<engine::Transform> TargetEffectParent;
     engine::Handle<ThemedButton> PauseButton;
     engine::Handle<LevelState> levelState;
-    engine::Handle<SingleJoystick> JoystickController;
+    engine::Handle<engine::GameObject> JoystickController;  // the movement stick's object
     engine::Handle<engine::GameObject> hudRoot;  // the goals HUD, shown from the last preparation step
 
     // Builds the goal items of the current map (before the map is built: every spawned creature

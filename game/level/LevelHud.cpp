@@ -7,7 +7,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/actors/input/SingleJoystick.h"
 #include "game/core/settings/CharacterSetting.h"
 #include "game/core/settings/GameSettings.h"
 #include "game/level/GameManager.h"
@@ -57,27 +56,9 @@ std::string TargetIcon(const ITarget& target) {
     return character != nullptr ? character->Icon : "❓";
 }
 
-// The stick: a transparent touch area over the lower screen, the ring and knob shown where the
-// finger goes down.
-SingleJoystick& BuildJoystick(engine::RectTransform& root) {
-    engine::RectTransform& area = StretchedPlace(root, "JoystickArea");
-    area.GetGameObject().AddComponent<engine::Image>().SetColor({1.0f, 1.0f, 1.0f, 0.0f});
-    engine::Scene& scene = root.GetGameObject().GetScene();
-    engine::GameObject& background = scene.CreateUIObject("Background", &area);
-    UIFactory::Place(RectOf(background), {0.18f, 0.25f}, {0.0f, 0.0f}, {200.0f, 200.0f});
-    engine::Image& ring = background.AddComponent<engine::Image>();
-    ThemeSprites::ApplyRoundedRect(ring, 100.0f);
-    ring.SetColor({1.0f, 1.0f, 1.0f, 0.25f});
-    ring.raycastTarget = false;
-    engine::GameObject& knob = scene.CreateUIObject("Knob", &background.GetTransform());
-    UIFactory::Place(RectOf(knob), {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
-    engine::Image& knobImage = knob.AddComponent<engine::Image>();
-    ThemeSprites::ApplyRoundedRect(knobImage, 42.0f);
-    knobImage.SetColor({1.0f, 1.0f, 1.0f, 0.8f});
-    knobImage.raycastTarget = false;
-    auto& stick = area.GetGameObject().AddComponent<SingleJoystick>();
-    stick.SetImages(&ring, &knobImage);
-    return stick;
+LevelHud::JoystickBuilder& JoystickBuilderSlot() {
+    static LevelHud::JoystickBuilder builder;
+    return builder;
 }
 
 // The top of the screen while playing: goals in the middle, the clock under them, the pause
@@ -134,7 +115,7 @@ void BuildGoalsHud(engine::RectTransform& root, LevelController& goals, LevelSta
 }
 
 // The board that opens the level: its number, what to eat, a note and Start.
-GameplayStart& BuildStartBoard(engine::Scene& scene, SingleJoystick& stick) {
+GameplayStart& BuildStartBoard(engine::Scene& scene, engine::GameObject* stick) {
     const ThemeData& theme = Theme::Get();
     engine::Canvas& canvas = UIFactory::ScreenCanvas(scene, "StartBoard", LevelHud::BOARD_SORTING_ORDER);
     engine::RectTransform& safe = UIFactory::SafeAreaRoot(canvas);
@@ -191,7 +172,7 @@ GameplayStart& BuildStartBoard(engine::Scene& scene, SingleJoystick& stick) {
     start.DefaultNote = engine::Handle<engine::GameObject>(&note.GetGameObject());
     start.TutorialNote = engine::Handle<engine::GameObject>(&tutorialNote.GetGameObject());
     start.TutorialTextNote = engine::Handle<engine::GameObject>(&tutorialText.GetGameObject());
-    start.JoystickController = engine::Handle<SingleJoystick>(&stick);
+    start.JoystickController = engine::Handle<engine::GameObject>(stick);
     start.JoystickTutorParent = engine::Handle<engine::Transform>(&hand);
     start.StartButton = engine::Handle<ThemedButton>(&startButton);
     start.StartTutorialButton = engine::Handle<ThemedButton>(&tutorialButton);
@@ -202,13 +183,14 @@ GameplayStart& BuildStartBoard(engine::Scene& scene, SingleJoystick& stick) {
 
 }  // namespace
 
-LevelHudParts LevelHud::Build(engine::Scene& scene) {
+LevelHudParts LevelHud::Build(engine::Scene& scene, GamePlayManager& level) {
     LevelTargetItem::RegisterTemplates();
     engine::Canvas& canvas = UIFactory::ScreenCanvas(scene, "LevelHud", HUD_SORTING_ORDER);
     engine::RectTransform& safe = UIFactory::SafeAreaRoot(canvas);
 
     // Drawn first, so every button over it takes its taps first.
-    SingleJoystick& stick = BuildJoystick(safe);
+    engine::RectTransform& area = StretchedPlace(safe, "JoystickArea");
+    engine::GameObject* stick = JoystickBuilderSlot() ? JoystickBuilderSlot()(area, level) : nullptr;
     StretchedPlace(safe, ARROWS_PLACE);
     engine::RectTransform& boosters = StretchedPlace(safe, BOOSTER_PANEL_PLACE);
     UIFactory::Place(boosters, {1.0f, 0.0f}, {-Theme::Get().Spacing.ScreenMargin, Theme::Get().Spacing.ScreenMargin},
@@ -219,16 +201,18 @@ LevelHudParts LevelHud::Build(engine::Scene& scene) {
     auto& goals = controllerObject.AddComponent<LevelController>();
     auto& state = controllerObject.AddComponent<LevelState>();
     goals.levelState = engine::Handle<LevelState>(&state);
-    goals.JoystickController = engine::Handle<SingleJoystick>(&stick);
+    goals.JoystickController = engine::Handle<engine::GameObject>(stick);
     BuildGoalsHud(RectOf(controllerObject), goals, state);
     engine::RectTransform& effects = StretchedPlace(safe, "TargetEffects");
     goals.TargetEffectParent = engine::Handle<engine::Transform>(&effects);
     // The stick wakes with the level's start.
-    stick.GetGameObject().SetActive(false);
+    if (stick != nullptr) stick->SetActive(false);
 
     GameplayStart& start = BuildStartBoard(scene, stick);
     return {engine::Handle<LevelController>(&goals), engine::Handle<GameplayStart>(&start),
-            engine::Handle<SingleJoystick>(&stick)};
+            engine::Handle<engine::GameObject>(stick)};
 }
+
+void LevelHud::SetJoystickBuilder(JoystickBuilder builder) { JoystickBuilderSlot() = std::move(builder); }
 
 }  // namespace kuvo
