@@ -61,12 +61,13 @@ struct LevelInPlay {
         SaveLoadSystem::DataManager::ResetHolders();
         GameSettings::SetCurrent(nullptr);
         engine::HeadlessHostOptions options;
-        options.FixedDelta = 0.05f;
+        // A frame of a game at 60 frames a second (a longer frame runs more physics steps).
+        options.FixedDelta = 1.0f / 60.0f;
         options.ContentDir = GAME_CONTENT_DIR;
         host = std::make_unique<engine::HeadlessHost>(options);
         RegisterGameScenes();
         host->Boot("LoadScene");
-        if (!host->StepUntil([] { return GameManager::Initialized; }, 1000)) return Fail("start-up did not finish");
+        if (!host->StepUntil([] { return GameManager::Initialized; }, 3000)) return Fail("start-up did not finish");
         EnsureCreatureTemplates();
         const IMap* largest = nullptr;
         for (const IMap& map : MapManager::ListMaps())
@@ -81,11 +82,11 @@ struct LevelInPlay {
             const ThemedButton* start = board != nullptr ? board->StartButton.Resolve() : nullptr;
             return start != nullptr && run->GetPhase() == LevelPhase::StartBoard && start->IsInteractable();
         };
-        if (!host->StepUntil(ready, 2000)) return Fail("the start board did not open");
+        if (!host->StepUntil(ready, 6000)) return Fail("the start board did not open");
         GamePlayManager::Instance()->gameplayStart->StartButton->FindButton()->Press();
-        if (!host->StepUntil([] { return GamePlayManager::gameState == GameState::Start; }, 40))
+        if (!host->StepUntil([] { return GamePlayManager::gameState == GameState::Start; }, 120))
             return Fail("the level did not start");
-        host->StepFrames(50);  // past the goals HUD's arrival
+        host->StepFrames(150);  // past the goals HUD's arrival
         return true;
     }
     bool Fail(std::string why) {
