@@ -101,8 +101,8 @@ CheatHandler& CheatHandler::Build(engine::Scene& scene) {
     auto& toggle = toggleObject.AddComponent<engine::Toggle>();
     cheat.CheatToggle = engine::Handle<engine::Toggle>(&toggle);
 
-    engine::RectTransform& list = UIFactory::Panel(root.GetTransform(), "ScrollviewCheat", PanelStyle::Card, {300.0f, 620.0f});
-    UIFactory::Place(list, {0.0f, 1.0f}, {theme.Spacing.ScreenMargin + 84.0f, -110.0f}, {300.0f, 620.0f});
+    engine::RectTransform& list = UIFactory::Panel(root.GetTransform(), "ScrollviewCheat", PanelStyle::Card, {300.0f, 700.0f});
+    UIFactory::Place(list, {0.0f, 1.0f}, {theme.Spacing.ScreenMargin + 84.0f, -110.0f}, {300.0f, 700.0f});
     auto& column = UIFactory::Column(list, "Content", theme.Spacing.SmallGap);
     UIFactory::Place(RectOf(column.GetGameObject()), {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     cheat.ScrollviewCheat = engine::Handle<engine::GameObject>(&list.GetGameObject());
