@@ -1,56 +1,32 @@
 // The real program headless, driven by a script: a new player's first level from its start board
 // through its countdown to the loss, with the records after it.
-#include "SourcePaths.h"
+#include "tests/e2e/support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/fruitbite-levelrun-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using e2e::Json;
 
 TEST(LevelRun, TheFirstLevelRunsFromItsStartBoardToTheEndOfItsCountdown) {
-    TempFolder folder;
-    std::ofstream(folder.path / "script.txt") << "wait-scene GameScene 30\n"
-                                                 "wait 3.5\n"
-                                                 "dump -\n"
-                                                 "tap \"Start\"\n"
-                                                 "wait 1\n"
-                                                 "dump -\n"
-                                                 "wait 62\n"
-                                                 "dump -\n";
-    const std::string command = std::string(GAME_BINARY) + " --headless --fixed-dt 0.05 --seed 3 --data-dir '" +
-                                (folder.path / "data").string() + "' --script '" +
-                                (folder.path / "script.txt").string() + "' > '" + (folder.path / "out.txt").string() +
-                                "' 2> '" + (folder.path / "err.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream err(folder.path / "err.txt");
-    const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(WIFEXITED(status)) << log;
-    ASSERT_EQ(WEXITSTATUS(status), 0) << log;
+    e2e::TempFolder folder("fruitbite-levelrun");
+    const e2e::fs::path data = folder.path / "data";
+    e2e::fs::create_directories(data);
+    const e2e::fs::path script = e2e::WriteScript(data, "wait-scene GameScene 30\n"
+                                                        "wait 3.5\n"
+                                                        "dump -\n"
+                                                        "tap \"Start\"\n"
+                                                        "wait 1\n"
+                                                        "dump -\n"
+                                                        "wait 62\n"
+                                                        "dump -\n");
+    const e2e::GameRun run = e2e::RunGame(data, {"--script", script.string()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
     std::vector<Json> dumps;
-    std::ifstream out(folder.path / "out.txt");
-    for (std::string line; std::getline(out, line);)
+    for (const std::string& line : e2e::Lines(run.Out))
         if (!line.empty()) dumps.push_back(Json::parse(line));
     ASSERT_EQ(dumps.size(), 3u);
     if (dumps[0]["tutorial"]["running"] == true) GTEST_SKIP() << "the tutorial's first step leads this level";
