@@ -9,6 +9,10 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayManager.h"
 #include "game/level/IMap.h"
+#include "game/level/MapColor.h"
+#include "game/core/settings/GameSettings.h"
+#include "game/core/settings/MapAssetSetting.h"
+#include "engine/ui/Image.h"
 #include "game/level/LevelState.h"
 #include "game/level/LevelTargetItem.h"
 #include "game/tutorial/TutorialManager.h"
@@ -63,6 +67,15 @@ void LevelController::Initialize() {
     DictTargetSetting.clear();
     curentMap = GameManager::currentMap();
     if (curentMap == nullptr) return;
+    if (engine::Image* shade = MapEnvLayerShadow.Resolve()) {
+        const GameSettings* settings = GameManager::gameSettings();
+        const std::string* look = settings != nullptr && settings->mapAssetSetting
+                                      ? settings->mapAssetSetting->GetMapFlareShadow(curentMap->BorderTile)
+                                      : nullptr;
+        const std::optional<engine::Color> colour = look != nullptr ? ParseMapColor(*look) : std::nullopt;
+        shade->GetGameObject().SetActive(colour.has_value());
+        if (colour) shade->SetColor(*colour);
+    }
     engine::Transform* parent = TargetItemParent.Resolve();
     for (const ITarget& target : curentMap->Targets) {
         engine::GameObject* object = engine::Instantiate(LevelTargetItem::TEMPLATE, parent);

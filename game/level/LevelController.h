@@ -38,6 +38,7 @@ public:
     engine::Handle<ThemedButton> PauseButton;
     engine::Handle<LevelState> levelState;
     engine::Handle<engine::GameObject> JoystickController;  // the movement stick's object
+    engine::Handle<engine::Image> MapEnvLayerShadow;  // the map's environment shade over the ground
     engine::Handle<engine::GameObject> hudRoot;  // the goals HUD, shown from the last preparation step
 
     // Builds the goal items of the current map (before the map is built: every spawned creature

@@ -188,6 +188,13 @@ LevelHudParts LevelHud::Build(engine::Scene& scene, GamePlayManager& level) {
     engine::Canvas& canvas = UIFactory::ScreenCanvas(scene, "LevelHud", HUD_SORTING_ORDER);
     engine::RectTransform& safe = UIFactory::SafeAreaRoot(canvas);
 
+    // The map's environment shade, darkest at the screen's bottom edge, under everything.
+    engine::RectTransform& shadeRect = StretchedPlace(safe, "MapEnvLayerShadow");
+    engine::Image& shade = shadeRect.GetGameObject().AddComponent<engine::Image>();
+    shade.SetSprite(ThemeSprites::VerticalShade());
+    shade.raycastTarget = false;
+    shade.GetGameObject().SetActive(false);
+
     // Drawn first, so every button over it takes its taps first.
     engine::RectTransform& area = StretchedPlace(safe, "JoystickArea");
     engine::GameObject* stick = JoystickBuilderSlot() ? JoystickBuilderSlot()(area, level) : nullptr;
@@ -201,6 +208,7 @@ LevelHudParts LevelHud::Build(engine::Scene& scene, GamePlayManager& level) {
     auto& goals = controllerObject.AddComponent<LevelController>();
     auto& state = controllerObject.AddComponent<LevelState>();
     goals.levelState = engine::Handle<LevelState>(&state);
+    goals.MapEnvLayerShadow = engine::Handle<engine::Image>(&shade);
     goals.JoystickController = engine::Handle<engine::GameObject>(stick);
     BuildGoalsHud(RectOf(controllerObject), goals, state);
     engine::RectTransform& effects = StretchedPlace(safe, "TargetEffects");
