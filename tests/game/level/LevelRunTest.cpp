@@ -29,6 +29,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelState.h"
 #include "game/level/LevelTargetItem.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/theme/ThemedButton.h"
 #include "tests/game/level/FlowFixture.h"
 
@@ -62,6 +63,7 @@ protected:
     void TearDown() override {
         engine::Time::SetTimeScale(1.0f);
         GamePlayManager::gameState = GameState::None;
+        TutorialManager::IsTutorial = false;
         FlowFixture::TearDown();
     }
 
@@ -411,6 +413,45 @@ TEST_F(LevelRunTest, TheArmedCheatPanelGrantsAndPresetsTheStars) {
     EXPECT_FLOAT_EQ(GamePlayManager::gameTime, 59.0f) << "three stars: the map's 60 s less one";
     EXPECT_EQ(GamePlayManager::GameStarAchieved(), 3);
     CheatHandler::SetChestOpener({});
+}
+
+}  // namespace
+}  // namespace kuvo::flow_test
+
+namespace kuvo::flow_test {
+namespace {
+
+TEST_F(LevelRunTest, AtTheFirstTutorialStepTheTutorialsOwnButtonStartsTheLevel) {
+    BootToHome();
+    EnsureCreatureTemplates();
+    // The first step running, as when a new player's tutorial leads the level.
+    TutorialManager::IsTutorial = true;
+    SaveLoadSystem::DataManager::tutorialDB.Step = 1;
+    GameManager::SetCurrentMap(1, nullptr);
+    GameManager::LoadSceneAsync(SceneType::GameScene);
+    ASSERT_TRUE(StepUntil([] { return GamePlayManager::Instance() != nullptr; }, 100));
+    GamePlayManager& level = *GamePlayManager::Instance();
+    ASSERT_TRUE(StepUntil([&level] { return level.GetPhase() == LevelPhase::StartBoard; }, 600));
+    GameplayStart& board = *level.gameplayStart;
+    const double opened = Now();
+    EXPECT_TRUE(board.TutorialNote->IsActiveSelf());
+    EXPECT_FALSE(board.DefaultNote->IsActiveSelf());
+    ASSERT_TRUE(StepUntil([&level] { return StartReady(level); }, 100));
+    EXPECT_NEAR(Now() - opened, board.delay, FRAME + 1e-6) << "Start waits for the tutorial's note";
+    EXPECT_TRUE(board.TutorialTextNote->IsActiveSelf());
+    EXPECT_FALSE(level.levelController->PauseButton->GetGameObject().IsActiveSelf()) << "no pause in the first step";
+
+    board.StartButton->FindButton()->Press();
+    StepSeconds(1.0f);
+    EXPECT_TRUE(board.canStart);
+    EXPECT_EQ(level.GetPhase(), LevelPhase::StartBoard) << "the tutorial starts the level, not the board";
+    EXPECT_TRUE(board.StartTutorialButton->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(level.singleJoystick->GetGameObject().IsActiveSelf()) << "the stick is there for the tutorial's hand";
+    EXPECT_TRUE(GamePlayManager::IsGameReady());
+
+    board.StartTutorialButton->FindButton()->Press();
+    EXPECT_EQ(level.GetPhase(), LevelPhase::Playing);
+    EXPECT_FALSE(board.GetGameObject().IsActiveSelf());
 }
 
 }  // namespace
