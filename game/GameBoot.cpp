@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "game/GameContentChecks.h"
 #include "game/actors/ActorTemplates.h"
+#include "game/actors/boosters/RegisterBoosters.h"
 #include "game/actors/input/PopupNavigationInput.h"
 #include "game/core/content/ContentValidator.h"
 #include "game/core/save/RecordsDumpSection.h"
@@ -97,6 +98,8 @@ void RegisterGameScenes() {
     // Templates and queries find their physics layers by name from the first scene on.
     PhysicsSettings::ApplyShipped();
     RegisterActorTemplates();
+    // The boosters: flow hooks, the level's panel, the pre-level row, their templates and dump.
+    RegisterBoosters();
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static const engine::Subscription timeScaleReset =
