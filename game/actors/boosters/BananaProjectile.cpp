@@ -119,6 +119,7 @@ void BananaBoosterState::SpawnBananaProjectile() {
     }
     item->GetTransform().SetPosition(at);
     item->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    this->projectile = engine::Handle<BananaProjectile>(projectile);
     projectile->Initialize(*p, std::static_pointer_cast<BananaBoosterState>(shared_from_this()), *boosterSetting);
     item->GetGameObject().SetActive(true);
 }

@@ -29,6 +29,7 @@ class PoolSetting;
 
 namespace kuvo::BoosterSystem {
 
+class BananaProjectile;
 class BoosterController;
 class BoosterSetting;
 
@@ -173,6 +174,7 @@ public:
     using TimedBoosterState::TimedBoosterState;
 
     int HitCount = 0;  // obstacles broken by its projectile
+    engine::Handle<BananaProjectile> projectile;  // the one thrown last
 
     void OnEnter() override;
     void SpawnBananaProjectile();
