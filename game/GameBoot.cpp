@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "game/GameContentChecks.h"
 #include "game/actors/ActorTemplates.h"
+#include "game/actors/boosters/BoosterOption.h"
 #include "game/actors/boosters/RegisterBoosters.h"
 #include "game/actors/input/PopupNavigationInput.h"
 #include "game/core/content/ContentValidator.h"
@@ -100,6 +101,8 @@ void RegisterGameScenes() {
     RegisterActorTemplates();
     // The boosters: flow hooks, the level's panel, the pre-level row, their templates and dump.
     RegisterBoosters();
+    Models::BoosterModel::BoosterOptionHandler::SetShopOpener(
+        [](ShopType type, std::function<void(bool)> done) { PopupServices::Get().ShowShop(type, std::move(done)); });
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static const engine::Subscription timeScaleReset =

@@ -5,7 +5,9 @@
 #include "engine/driver/StateDump.h"
 #include "game/actors/boosters/BoosterController.h"
 #include "game/actors/boosters/BoosterEffectView.h"
+#include "game/actors/boosters/BoosterInjection.h"
 #include "game/actors/boosters/BoosterManager.h"
+#include "game/actors/boosters/BoosterOption.h"
 #include "game/actors/boosters/BoosterPanelController.h"
 #include "game/actors/boosters/BoosterStates.h"
 #include "game/actors/player/PlayerController.h"
@@ -13,6 +15,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayManager.h"
 #include "game/level/GameSceneBuilder.h"
+#include "game/ui/framework/TopPopupHandler.h"
 
 namespace kuvo {
 namespace {
@@ -70,10 +73,20 @@ void WriteDump(engine::StateDump::Json& out) {
 void RegisterBoosters() {
     BoosterPanelController::RegisterTemplate();
     RegisterBoosterEffectTemplates();
+    Models::BoosterModel::RegisterBoosterOptionTemplate();
     GameManager::SetBoosterHooks({[] { BoosterManager::InitializeInventoryBoosters(); },
                                   [] { BoosterManager::LogBoosterItemEvents(); }});
     GameSceneBuilder::AddPlugin("BoosterPanel",
                                 [](engine::Scene& scene) { BoosterPanelController::BuildBoosterPanel(scene); });
+    // The selection's gateway lives on the layer that stays for the whole run; the level-start
+    // and booster-option popups built into that layer host its two views.
+    TopPopupHandler::SetFirstFrameHook([](TopPopupHandler& layer) {
+        using Models::BoosterModel::BoosterInjection;
+        if (!BoosterInjection::AnyViewBuilt()) return;  // no popup hosts the selection
+        BoosterInjection* injection = layer.GetGameObject().GetComponent<BoosterInjection>();
+        if (injection == nullptr) injection = &layer.GetGameObject().AddComponent<BoosterInjection>();
+        injection->InitializeBoosterInjection();
+    });
     static const engine::DriverRegistration dump = engine::StateDump::AddSection("boosters", WriteDump);
 }
 
