@@ -70,6 +70,7 @@ void BuildItem(engine::GameObject& root) {
     fill.fillMethod = engine::FillMethod::Radial360;
     fill.fillOrigin = 2;
     fill.SetFillAmount(0.0f);
+    fill.GetGameObject().SetActive(false);
     item.FillAmount = engine::Handle<engine::Image>(&fill);
 
     engine::Image& zero = Cover(face, "ZeroSlot", {0.25f, 0.25f, 0.3f, 0.6f});
@@ -135,6 +136,7 @@ void BoosterItem::UseBooster(const std::function<void(bool)>& callback, std::fun
 
 void BoosterItem::OnUseBooster(std::function<void()> endCallback) {
     usingBooster = true;
+    if (engine::Image* veil = FillAmount.Resolve()) veil->GetGameObject().SetActive(true);
     const float seconds = boosterSetting != nullptr ? boosterSetting->Time : 0.0f;
     const engine::Handle<BoosterItem> self(this);
     fill.Kill();
@@ -152,7 +154,10 @@ void BoosterItem::OnUseBooster(std::function<void()> endCallback) {
 }
 
 void BoosterItem::OnEndUseBooster() {
-    if (engine::Image* veil = FillAmount.Resolve()) veil->SetFillAmount(0.0f);
+    if (engine::Image* veil = FillAmount.Resolve()) {
+        veil->SetFillAmount(0.0f);
+        veil->GetGameObject().SetActive(false);  // an empty radial fill still draws a hairline
+    }
     usingBooster = false;
     SetBoosterUI();
 }
