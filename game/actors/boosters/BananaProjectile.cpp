@@ -135,6 +135,7 @@ void BananaBoosterState::SpawnBananaEffectEXP(const std::shared_ptr<PoolSetting>
 }
 
 void BananaBoosterState::OnProjectileHit() {
+    if (BoosterController* controller = boosterController.Resolve()) ++controller->ObstaclesBroken;
     // After the booster's end its surface change was sent already (or not at all): send it now.
     if (!IsCountdownRunning()) engine::Messenger::Broadcast(MessageKeys::NAVMESH_SURFACE_CHANGE);
 }

@@ -48,6 +48,8 @@ std::shared_ptr<IState> BoosterController::MakeState(BoosterItemType type,
 
 void BoosterController::InitializeBoosterStates() {
     BoosterEffectDict.clear();
+    ObstaclesBroken = 0;
+    NavigationPings = 0;
     stateMachine = std::make_unique<StateMachine>();
     PlayerController* player = playerController.Resolve();
     if (player == nullptr) {

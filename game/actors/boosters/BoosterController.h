@@ -46,6 +46,9 @@ public:
     std::vector<BoosterEffectControl> ListBoosterEffectControl;  // authored placements
     std::map<BoosterItemType, BoosterEffectControl> BoosterEffectDict;
     bool IsInitialized = false;  // the machine is built and ticks
+    // What the boosters did since the character was initialised (the state dump shows it).
+    int ObstaclesBroken = 0;
+    int NavigationPings = 0;  // "OnUseNavigationBooster" sent
 
     // The level's character was initialised: the in-play list, the panel, the machine.
     void InitializePlayerBoosters(PlayerController& player);

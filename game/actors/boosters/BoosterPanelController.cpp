@@ -171,6 +171,7 @@ void BoosterPanelController::InitializeBoosters(const std::vector<PlayerBooster>
         engine::GameObject* object = engine::Instantiate(ITEM_TEMPLATE, parent);
         BoosterItem* item = object != nullptr ? object->GetComponent<BoosterItem>() : nullptr;
         if (item == nullptr) continue;
+        object->SetName(std::string(ITEM_TEMPLATE) + std::to_string(index));  // a path of its own per slot
         item->panel = engine::Handle<BoosterPanelController>(this);
         const size_t i = static_cast<size_t>(index);
         item->Initialize(index, i < playerBoosters.size() ? &playerBoosters[i] : nullptr);

@@ -72,6 +72,11 @@ void TimedBoosterState::Pulse() {
     if (PlayerController* p = player.Resolve()) p->StartUseBooster(boosterType, rate);
 }
 
+void TimedBoosterState::Ping() {
+    if (BoosterController* controller = boosterController.Resolve()) ++controller->NavigationPings;
+    engine::Messenger::Broadcast(MessageKeys::ON_USE_NAVIGATION_BOOSTER);
+}
+
 void TimedBoosterState::PlaySound() const {
     if (boosterSetting != nullptr) AudioController::PlayEffectSFX(boosterSetting->audioClip);
 }
@@ -212,7 +217,7 @@ void SunflowBoosterState::OnStartUseBooster() {
 
 engine::Routine SunflowBoosterState::OnStartUseBoosterAsync(std::weak_ptr<BoosterBase> self) {
     for (float t = duration; t > 0.0f; t -= PERIOD) {
-        engine::Messenger::Broadcast(MessageKeys::ON_USE_NAVIGATION_BOOSTER);
+        Ping();
         co_await engine::WaitForSeconds(PERIOD);
         if (self.expired()) co_return;
     }
@@ -234,7 +239,7 @@ void WoowayBoosterState::OnStartUseBooster() {
 
 engine::Routine WoowayBoosterState::PointingRoutine(std::weak_ptr<BoosterBase> self) {
     for (float t = duration; t > 0.0f; t -= PERIOD) {
-        engine::Messenger::Broadcast(MessageKeys::ON_USE_NAVIGATION_BOOSTER);
+        Ping();
         co_await engine::WaitForSeconds(PERIOD);
         if (self.expired()) co_return;
     }
@@ -281,6 +286,7 @@ engine::Routine CrusherBoosterState::ScanRoutine(std::weak_ptr<BoosterBase> self
                 glm::distance(other->GetTransform().GetPosition(), centre) < reach) {
                 other->GetGameObject().SetActive(false);
                 ++HitCount;
+                if (BoosterController* controller = boosterController.Resolve()) ++controller->ObstaclesBroken;
                 if (LitePool* blast = PoolFactoryManager::Spawn(ObstacleBreakPool(), other->GetTransform().GetPosition(), false))
                     blast->GetGameObject().SetActive(true);
                 co_await engine::NextFrame();

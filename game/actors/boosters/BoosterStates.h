@@ -81,6 +81,8 @@ protected:
     // The start's haptic pulse, through the character.
     void Pulse();
     void PlaySound() const;
+    // Tells the off-screen arrows to point at the targets.
+    void Ping();
 
     engine::Handle<BoosterController> boosterController;
 };

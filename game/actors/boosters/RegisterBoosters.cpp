@@ -1,8 +1,10 @@
 #include "game/actors/boosters/RegisterBoosters.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/driver/DriverRegistration.h"
 #include "engine/driver/StateDump.h"
+#include "game/actors/boosters/BananaProjectile.h"
 #include "game/actors/boosters/BoosterController.h"
 #include "game/actors/boosters/BoosterEffectView.h"
 #include "game/actors/boosters/BoosterInjection.h"
@@ -66,6 +68,16 @@ void WriteDump(engine::StateDump::Json& out) {
     out["running"] = running != nullptr ? EnumName(running->GetBoosterType()) : "None";
     out["timeLeft"] = running != nullptr ? running->GetTimeLeft() : 0.0f;
     out["using"] = controller != nullptr && controller->IsUsingBooster;
+    out["obstaclesBroken"] = controller != nullptr ? controller->ObstaclesBroken : 0;
+    out["navigationPings"] = controller != nullptr ? controller->NavigationPings : 0;
+    engine::StateDump::Json projectile = nullptr;
+    if (const auto* banana = dynamic_cast<const BananaBoosterState*>(running))
+        if (const BananaProjectile* flying = banana->projectile.Resolve(); flying != nullptr && flying->IsFlying()) {
+            const glm::vec3 at = flying->GetTransform().GetPosition();
+            projectile = {{"x", at.x}, {"z", at.z}};
+        }
+    out["projectile"] = projectile;
+    if (const auto* pull = dynamic_cast<const AutoGrabBoosterState*>(running)) out["pullRange"] = pull->GetRange();
 }
 
 }  // namespace
@@ -87,6 +99,10 @@ void RegisterBoosters() {
         if (injection == nullptr) injection = &layer.GetGameObject().AddComponent<BoosterInjection>();
         injection->InitializeBoosterInjection();
     });
+    RegisterBoosterDumpSection();
+}
+
+void RegisterBoosterDumpSection() {
     static const engine::DriverRegistration dump = engine::StateDump::AddSection("boosters", WriteDump);
 }
 

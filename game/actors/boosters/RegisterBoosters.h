@@ -5,5 +5,7 @@
 namespace kuvo {
 
 void RegisterBoosters();
+// The "boosters" section of the state dump alone (RegisterBoosters adds it too); once is enough.
+void RegisterBoosterDumpSection();
 
 }  // namespace kuvo
