@@ -52,6 +52,11 @@ void BananaProjectile::SetDirection(const BoosterSetting& setting) {
 
 void BananaProjectile::Update() {
     if (!flying) return;
+    // Its booster went with the level (the pools outlive scenes): it must not fly on elsewhere.
+    if (boosterState.expired()) {
+        ReturnToPool();
+        return;
+    }
     if (engine::Rigidbody* rigidbody = body.Resolve()) rigidbody->SetLinearVelocity(direction * speed * addedSpeed);
     if (!HasLeftMap()) return;
     const std::shared_ptr<BananaBoosterState> state = boosterState.lock();
