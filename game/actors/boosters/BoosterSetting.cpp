@@ -5,7 +5,9 @@
 #include "game/core/pool/PoolSetting.h"
 #include "game/core/records/ItemDataSO.h"
 
+#include <cmath>
 #include <fmt/format.h>
+#include <utility>
 
 namespace kuvo::BoosterSystem {
 
@@ -52,9 +54,10 @@ std::vector<std::string> CheckSetting(const BoosterSetting& s) {
     const std::string_view kind = EnumName(s.boosterType);
     if (s.boosterType == BoosterItemType::None || s.boosterType == BoosterItemType::AnyBooster)
         out.push_back(fmt::format("a booster asset names the kind {}, which is no booster", kind));
-    if (!(s.Time >= 0.0f)) out.push_back(fmt::format("the booster {} has a negative Time {}", kind, s.Time));
-    if (!(s.Rate >= 0.0f)) out.push_back(fmt::format("the booster {} has a negative Rate {}", kind, s.Rate));
-    if (!(s.Range >= 0.0f)) out.push_back(fmt::format("the booster {} has a negative Range {}", kind, s.Range));
+    // NaN and infinity fail too: a countdown or a fill that never ends would hold the panel for good.
+    for (const auto& [name, value] : {std::pair{"Time", s.Time}, std::pair{"Rate", s.Rate}, std::pair{"Range", s.Range}})
+        if (!std::isfinite(value)) out.push_back(fmt::format("the booster {} has a {} that is no finite number", kind, name));
+        else if (value < 0.0f) out.push_back(fmt::format("the booster {} has a negative {} {}", kind, name, value));
     if (s.Effect == nullptr || s.Effect->prefab.empty())
         out.push_back(fmt::format("the booster {} has no Effect template", kind));
     if (s.boosterType == BoosterItemType::Banamerang && (s.Prefab == nullptr || s.Prefab->prefab.empty()))
@@ -72,14 +75,7 @@ BoosterSettingsCatalogue BoosterSettingsCatalogue::Read(const Json& document, As
     return catalogue;
 }
 
-BoosterSettingsCatalogue BoosterSettingsCatalogue::LoadFrom(const std::filesystem::path& contentDir,
-                                                            std::vector<std::string>* problems) {
-    std::vector<std::string> found;
-    AssetReader reader{std::string(FILE_NAME)};
-    BoosterSettingsCatalogue read;
-    if (const auto document = reader.LoadObjectFile(contentDir / FILE_NAME)) read = Read(*document, reader);
-    found.insert(found.end(), reader.GetProblems().begin(), reader.GetProblems().end());
-
+BoosterSettingsCatalogue BoosterSettingsCatalogue::Sift(BoosterSettingsCatalogue read, std::vector<std::string>& found) {
     BoosterSettingsCatalogue kept;
     for (auto& setting : read.ListBoosterSettings) {
         std::vector<std::string> own = CheckSetting(*setting);
@@ -96,6 +92,18 @@ BoosterSettingsCatalogue BoosterSettingsCatalogue::LoadFrom(const std::filesyste
         for (const auto& s : kept.ListBoosterSettings) present |= s->boosterType == type;
         if (!present) found.push_back(fmt::format("the booster {} has no settings asset", EnumName(type)));
     }
+    return kept;
+}
+
+BoosterSettingsCatalogue BoosterSettingsCatalogue::LoadFrom(const std::filesystem::path& contentDir,
+                                                            std::vector<std::string>* problems) {
+    std::vector<std::string> found;
+    AssetReader reader{std::string(FILE_NAME)};
+    BoosterSettingsCatalogue read;
+    if (const auto document = reader.LoadObjectFile(contentDir / FILE_NAME)) read = Read(*document, reader);
+    found.insert(found.end(), reader.GetProblems().begin(), reader.GetProblems().end());
+
+    BoosterSettingsCatalogue kept = Sift(std::move(read), found);
     for (const std::string& problem : found)
         engine::Debug::LogErrorFormat("Error: {}: {}", FILE_NAME, problem);
     if (problems != nullptr) problems->insert(problems->end(), found.begin(), found.end());

@@ -74,6 +74,8 @@ struct BoosterSettingsCatalogue {
     std::vector<std::shared_ptr<BoosterSetting>> ListBoosterSettings;
 
     static BoosterSettingsCatalogue Read(const Json& document, AssetReader& reader);
+    // The assets of `read` fit to offer, in order; the problems as sentences (see LoadFrom).
+    static BoosterSettingsCatalogue Sift(BoosterSettingsCatalogue read, std::vector<std::string>& problems);
     // The assets fit to offer. Every problem is a sentence in `problems` (when given) and an
     // error in the log: a kind without an asset, a kind twice, a negative time, rate or range,
     // a missing effect template. An asset with a problem of its own is left out, so that booster
