@@ -56,10 +56,8 @@ void BuildTile(engine::GameObject& root) {
     option.btnSelect = engine::Handle<engine::Button>(button.FindButton());
     engine::Transform& face = button.GetTransform();
 
-    engine::Image& selected = UIFactory::Icon(face, "Selected", "", 10.0f);
-    RectOf(selected.GetGameObject()).Stretch(2.0f, 6.0f, 2.0f, 2.0f);
-    selected.SetColor(theme.Palette.ButtonPrimary);
-    selected.SetColor({theme.Palette.ButtonPrimary.r, theme.Palette.ButtonPrimary.g, theme.Palette.ButtonPrimary.b, 0.35f});
+    engine::Image& selected = UIFactory::Icon(face, "Selected", "✅", 36.0f);
+    UIFactory::Place(RectOf(selected.GetGameObject()), {0.0f, 1.0f}, {24.0f, -24.0f}, glm::vec2(36.0f));
     option.imgSelected = engine::Handle<engine::Image>(&selected);
 
     engine::Image& icon = UIFactory::Icon(face, "Icon", "", 72.0f);
@@ -117,18 +115,25 @@ void BoosterOption::ChangeOptionStateUI(OptionState state) {
     }
 }
 
+void BoosterOption::SetFace(ButtonStyle style) {
+    if (engine::Button* button = btnSelect.Resolve())
+        if (auto* look = button->GetGameObject().GetComponent<ThemedButton>()) look->SetStyle(style);
+}
+
 void BoosterOption::SetGrey(bool grey) {
     if (engine::Image* icon = imgIconOption.Resolve())
         icon->SetColor(grey ? engine::Color{0.45f, 0.45f, 0.45f, 0.6f} : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 void BoosterOption::OnLockedStateUI() {
+    SetFace(ButtonStyle::Light);
     SetShown(imgLock, true);
     SetGrey(true);
     SetShown(imgSelected, false);
 }
 
 void BoosterOption::OnUnselectedStateUI() {
+    SetFace(ButtonStyle::Light);
     SetShown(imgLock, false);
     SetGrey(false);
     SetShown(tmpAmountBooster, true);
@@ -142,9 +147,11 @@ void BoosterOption::OnSelectedStateUI() {
     SetShown(tmpAmountBooster, true);
     SetShown(imgSelected, true);
     SetShown(imgNoMore, false);
+    SetFace(ButtonStyle::Primary);
 }
 
 void BoosterOption::OnNoMoreStateUI() {
+    SetFace(ButtonStyle::Light);
     SetShown(imgLock, false);
     SetGrey(false);
     SetShown(tmpAmountBooster, true);

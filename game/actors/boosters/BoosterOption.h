@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "game/actors/boosters/BoosterInjection.h"
 #include "game/core/types/ShopType.h"
+#include "game/ui/theme/Theme.h"
 
 #include <deque>
 #include <glm/glm.hpp>
@@ -62,6 +63,7 @@ private:
     void OnSelectedStateUI();
     void OnNoMoreStateUI();
     void SetGrey(bool grey);
+    void SetFace(ButtonStyle style);
 };
 
 class BoosterOptionHandler final : public engine::Component {

@@ -52,6 +52,7 @@ void BoosterSlot::UnlockSlot() {
     boosterType = BoosterItemType::None;
     boosterSetting.reset();
     locked = false;
+    SetLockedLook(false);
     SetEnableImageBlock(false);
     SetEnableImageIconBooster(false);
     SetEnableImagePlus(true);
@@ -61,6 +62,7 @@ void BoosterSlot::UnlockSlot() {
 void BoosterSlot::LockSlot() {
     locked = true;
     clickBound = false;
+    SetLockedLook(true);
     SetEnableImageBlock(true);
     SetEnableImagePlus(false);
     SetEnableImageIconBooster(false);
@@ -73,6 +75,12 @@ void BoosterSlot::OnClickedBoosterSlotButton() {
     AudioController::PlayClick();
     BoosterOptionHandler::CurrentSlotBoosterType = boosterType;
     TopPopupHandler::Show(PopupType::BoosterOptionPopup, {});
+}
+
+void BoosterSlot::SetLockedLook(bool on) {
+    // The disabled face says "not yet" before the block is even read.
+    if (engine::Button* button = btnBoosterSlot.Resolve())
+        if (auto* look = button->GetGameObject().GetComponent<ThemedButton>()) look->SetInteractable(!on);
 }
 
 void BoosterSlot::SetEnableImagePlus(bool on) {

@@ -43,6 +43,7 @@ public:
 
 private:
     void RegisterEventClick();
+    void SetLockedLook(bool on);
     void SetEnableImagePlus(bool on);
     void SetEnableImageBlock(bool on);
     void SetEnableImageIconBooster(bool on);

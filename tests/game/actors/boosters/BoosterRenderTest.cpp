@@ -10,7 +10,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WorldPass.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/actors/boosters/BoosterInjection.h"
+#include "game/actors/boosters/BoosterOption.h"
+#include "game/actors/boosters/BoosterSlot.h"
+#include "game/ui/theme/UIFactory.h"
 
 #include <filesystem>
 
@@ -118,6 +124,65 @@ TEST_F(BoosterRenderTest, SavesAPictureOfEveryBoosterRunning) {
             panel->IsUsingBooster = false;
             Step(1);
         }
+    }
+    engine::Renderer::Destroy();
+}
+
+// The slot row and the option list laid out as the level-start and booster-option popups host
+// them (tests/booster_selection.png): two slots open and filled, the first edited (its booster
+// selected, the other slot's locked), a used-up booster, the third slot locked.
+TEST_F(BoosterRenderTest, SavesAPictureOfTheSelection) {
+    engine::WindowSettings window;
+    window.Title = "booster selection render test";
+    window.Width = 1280;
+    window.Height = 720;
+    window.Hidden = true;
+    window.Resizable = false;
+    auto shown = engine::Window::Create(window);
+    if (!shown) GTEST_SKIP() << "No OpenGL 3.3 context can be made here (SDL_VIDEODRIVER=offscreen needs EGL)";
+    engine::Renderer* renderer = engine::Renderer::Create(nullptr, {window.Width, window.Height});
+    ASSERT_NE(renderer, nullptr);
+    {
+        using namespace Models::BoosterModel;
+        RegisterBoosterOptionTemplate();
+        for (B kind : {B::Speeberry, B::Mushize, B::Starmortal, B::Manghost, B::Squareberry, B::Banamerang,
+                       B::Pumpshole, B::Wooway})
+            DBMapping::AddBooster(kind, 3 - Owned(kind));
+        DataManager::boosterDB.BoosterSlotUnlock = 2;
+        engine::Canvas& canvas = UIFactory::ScreenCanvas(scene->GetScene(), "SelectionCanvas", 50);
+        UIFactory::Background(canvas.GetTransform());
+        engine::RectTransform& safe = UIFactory::SafeAreaRoot(canvas);
+        engine::RectTransform& start = UIFactory::Panel(safe, "LevelPlay", PanelStyle::Popup, {420.0f, 300.0f});
+        UIFactory::Place(start, {0.0f, 0.5f}, {40.0f, 0.0f}, {420.0f, 300.0f});
+        SelectBoosterHandler& row = BuildBoosterSlotRow(start);
+        (void)row;
+        engine::RectTransform& options = UIFactory::Panel(safe, "BoosterOptionPopup", PanelStyle::Popup, {560.0f, 640.0f});
+        UIFactory::Place(options, {1.0f, 0.5f}, {-40.0f, 0.0f}, {560.0f, 640.0f});
+        BoosterOptionHandler& list = BuildBoosterOptionList(options, {480.0f, 538.0f});
+        auto& injection = scene->Add<BoosterInjection>();
+        BoosterManager::InitializeInventoryBoosters();
+        injection.InitializeBoosterInjection();
+        injection.GetBoosterSlot(0)->OnClickedBoosterSlotButton();
+        list.OnEnable();
+        injection.InitializeOptionsBooster();
+        list.GetBoosterOption(B::Mushize)->OnClickedOption();
+        injection.GetBoosterSlot(1)->OnClickedBoosterSlotButton();
+        list.OnEnable();
+        injection.InitializeOptionsBooster();
+        list.GetBoosterOption(B::Banamerang)->OnClickedOption();
+        injection.GetBoosterSlot(0)->OnClickedBoosterSlotButton();  // the first slot is edited again
+        list.OnEnable();
+        injection.InitializeOptionsBooster();
+        Step(3);
+
+        engine::UISystem::UpdateCanvases();
+        engine::UISystem::DrawCanvases(renderer->GetCanvas());
+        renderer->RenderFrame();
+        const std::string path = (std::filesystem::current_path() / "booster_selection.png").string();
+        ASSERT_TRUE(engine::Screenshot::SaveLastFrame(path));
+        EXPECT_EQ(list.GetBoosterOption(B::Mushize)->optionState, OptionState::Selected);
+        EXPECT_EQ(list.GetBoosterOption(B::Banamerang)->optionState, OptionState::Locked);
+        EXPECT_EQ(list.GetBoosterOption(B::Sunflow)->optionState, OptionState::NoMore);
     }
     engine::Renderer::Destroy();
 }
