@@ -47,6 +47,11 @@ std::shared_ptr<IState> BoosterController::MakeState(BoosterItemType type,
 }
 
 void BoosterController::InitializeBoosterStates() {
+    // A character set up again mid-run (a replay in the same scene) drops its old machine: the
+    // booster it was running ends first, so its changes don't outlive the machine.
+    EndRunningState();
+    IsUsingBooster = false;
+    currentBoosterItemType = BoosterItemType::None;
     BoosterEffectDict.clear();
     ObstaclesBroken = 0;
     NavigationPings = 0;

@@ -116,9 +116,15 @@ TEST_F(BoosterStatesTest, ALevelThatEndsOrIsLeftWhileABoosterRunsLeavesNothingAp
     EXPECT_FLOAT_EQ(p.currentOpacity, 1.0f);
     EXPECT_EQ(BoosterManager::LocalBoosterFactory->GetSelectBoosters()[0].Amount, 1) << "refilled from the stock";
 
-    // A new start of the same character, then the level is left by another road: its scene goes.
-    BoosterManager::InitializeLocalPlayerBoosters();
+    // The same character set up again while the ghost runs: the old machine's booster ends.
+    engine::Messenger::Broadcast(MessageKeys::USE_BOOSTER, B::Manghost);
+    Step(2);
+    ASSERT_FALSE(ObstaclesCollide());
     p.InitializePlayer(Character());
+    EXPECT_TRUE(ObstaclesCollide());
+    EXPECT_EQ(Running(), B::None);
+
+    // Then the level is left by another road: its scene goes.
     engine::Messenger::Broadcast(MessageKeys::USE_BOOSTER, B::Manghost);
     Step(2);
     ASSERT_FALSE(ObstaclesCollide());
