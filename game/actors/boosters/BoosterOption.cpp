@@ -193,8 +193,6 @@ void BoosterOptionHandler::ShowShop(ShopType type, std::function<void(bool)> don
     else if (done) done(false);
 }
 
-void BoosterOptionHandler::Awake() {}
-
 void BoosterOptionHandler::OnEnable() {
     // The list always starts from a factory fresh from the inventory and the saved loadout.
     BoosterSystem::BoosterManager::InitializeInventoryBoosters();

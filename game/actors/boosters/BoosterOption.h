@@ -92,7 +92,6 @@ public:
     static void SetShopOpener(ShopOpener opener) { shopOpener = std::move(opener); }
     static void ShowShop(ShopType type, std::function<void(bool)> done);
 
-    void Awake() override;
     void OnEnable() override;
 
 private:
