@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/DBMapping.h"
+#include "game/core/analytics/AnalyticManager.h"
 #include "game/core/db/DBStore.h"
 #include "game/core/db/DataStoreCatalogues.h"
 #include "game/core/records/InventoryDB.h"
@@ -191,6 +192,18 @@ TEST_F(BoosterManagerTest, AFactoryForAnotherPlayerStartsEveryBoosterAtOneUse) {
     ASSERT_EQ(other->ListPlayerBoosters().size(), 2u);
     for (const PlayerBooster& b : other->ListPlayerBoosters()) EXPECT_EQ(b.Amount, 1);
     EXPECT_EQ(BoosterManager::GetBoosterFactory("nobody"), nullptr);
+}
+
+TEST_F(BoosterManagerTest, TheLevelStartBatchNamesEveryChosenBoosterAndTheirNumber) {
+    Own({{BoosterItemType::Sunflow, 1}, {BoosterItemType::Wooway, 1}});
+    BoosterManager::InitializeInventoryBoosters();
+    Factory().SelectBooster(BoosterItemType::Sunflow, BoosterItemType::None, {});
+    Factory().SelectBooster(BoosterItemType::Wooway, BoosterItemType::None, {});
+    AnalyticManager::DictStartEvents.clear();
+    BoosterManager::LogBoosterItemEvents();
+    const AnalyticManager::Batch expected = {{"SelectBoosterItem", {"Sunflow", "Wooway"}}, {"SelectNumberBooster", {"2"}}};
+    EXPECT_EQ(AnalyticManager::DictStartEvents, expected);
+    AnalyticManager::DictStartEvents.clear();
 }
 
 // ---- The settings content ----

@@ -42,6 +42,21 @@ TEST_F(BoosterStatesTest, FiringSpendsEverywhereAndThePanelTakesOneBoosterAtATim
     EXPECT_EQ(Running(), B::Sunflow);
 }
 
+TEST_F(BoosterStatesTest, ATakenBoosterAddsAUseInPlayAndIsAnnounced) {
+    StartWith({B::Sunflow});
+    std::vector<B> announced;
+    engine::Subscription heardTake = engine::Messenger::AddListener(
+        MessageKeys::ON_TAKE_BOOSTER, [&announced](const B& kind) { announced.push_back(kind); });
+    engine::Messenger::Broadcast(MessageKeys::TAKE_BOOSTER, B::Sunflow);
+    engine::Messenger::Broadcast(MessageKeys::TAKE_BOOSTER, B::Wooway);
+    EXPECT_EQ(announced, (std::vector<B>{B::Sunflow, B::Wooway}));
+    const auto& inPlay = BoosterManager::LocalBoosterFactory->ListPlayerBoosters();
+    ASSERT_EQ(inPlay.size(), 2u);
+    EXPECT_EQ(inPlay[0].Amount, 2);
+    EXPECT_EQ(inPlay[1].boosterType, B::Wooway);
+    EXPECT_EQ(Owned(B::Wooway), 0) << "nothing is granted";
+}
+
 TEST_F(BoosterStatesTest, ThePanelShowsLockedEmptyAndFilledSlots) {
     DataManager::boosterDB.BoosterSlotUnlock = 2;
     StartWith({B::Mushize});
