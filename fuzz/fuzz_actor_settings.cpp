@@ -1,15 +1,22 @@
-// The player character's authored values and the physics layers: the input is the text of
-// player_character.json or of physics.json (each is read as both). Reading must never throw or
-// crash; a document that passes its check keeps the motor's promises (a capsule with height,
-// a step zone below it, no negative friction) and names only layers the engine has.
+// The player character's authored values, the physics layers and the boosters' settings: the
+// input is the text of player_character.json, physics.json or boosters.json (each is read as all
+// three). Reading must never throw or crash; a document that passes its check keeps the motor's
+// promises (a capsule with height, a step zone below it, no negative friction) and names only
+// layers the engine has, and every booster offered has its kind once, no negative time, rate or
+// range, and its effect template.
 #include "engine/core/Debug.h"
 #include "engine/physics/LayerMask.h"
+#include "game/actors/boosters/BoosterSetting.h"
 #include "game/actors/player/PlayerCharacterSettings.h"
+#include "game/core/pool/PoolSetting.h"
 #include "game/core/settings/PhysicsSettings.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
 #include <string_view>
 
 using namespace kuvo;
@@ -51,6 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Require(engine::LayerMask::NameToLayer(PhysicsSettings::PLAYER_LAYER) >= PhysicsSettings::FIRST_GAME_LAYER);
                 engine::LayerMask::ResetLayerNames();
             }
+        }
+    }
+    {
+        AssetReader reader{"fuzz boosters.json"};
+        if (const auto document = reader.ParseObjectText(text)) {
+            std::vector<std::string> problems;
+            using BoosterSystem::BoosterSettingsCatalogue;
+            const BoosterSettingsCatalogue kept =
+                BoosterSettingsCatalogue::Sift(BoosterSettingsCatalogue::Read(*document, reader), problems);
+            std::set<BoosterItemType> kinds;
+            for (const auto& s : kept.ListBoosterSettings) {
+                Require(s != nullptr && kinds.insert(s->boosterType).second);
+                Require(s->Time >= 0.0f && s->Rate >= 0.0f && s->Range >= 0.0f && std::isfinite(s->Time));
+                Require(s->Effect != nullptr && !s->Effect->prefab.empty());
+            }
+            Require(kept.ListBoosterSettings.size() == 9 || !problems.empty());
         }
     }
     return 0;

@@ -9,6 +9,8 @@
 #include "game/GameContentChecks.h"
 #include "game/actors/ActorTemplates.h"
 #include "game/actors/LevelJoystick.h"
+#include "game/actors/boosters/BoosterOption.h"
+#include "game/actors/boosters/RegisterBoosters.h"
 #include "game/actors/input/PopupNavigationInput.h"
 #include "game/core/content/ContentValidator.h"
 #include "game/core/save/RecordsDumpSection.h"
@@ -99,6 +101,10 @@ void RegisterGameScenes() {
     PhysicsSettings::ApplyShipped();
     RegisterActorTemplates();
     RegisterLevelJoystick();
+    // The boosters: flow hooks, the level's panel, the pre-level row, their templates and dump.
+    RegisterBoosters();
+    Models::BoosterModel::BoosterOptionHandler::SetShopOpener(
+        [](ShopType type, std::function<void(bool)> done) { PopupServices::Get().ShowShop(type, std::move(done)); });
 
     // A pause or extra-time popup stops game time; leaving its scene by any road starts it again.
     static const engine::Subscription timeScaleReset =

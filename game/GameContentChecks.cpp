@@ -1,5 +1,6 @@
 #include "game/GameContentChecks.h"
 
+#include "game/actors/boosters/BoosterSetting.h"
 #include "game/actors/input/InputActionsContentCheck.h"
 #include "game/actors/player/PlayerCharacterSettings.h"
 #include "game/core/db/DataStoreCatalogues.h"
@@ -78,6 +79,9 @@ void AddAllContentChecks(ContentValidator& validator) {
     validator.AddCheck("physics", [](const std::filesystem::path& dir) { return PhysicsSettings::CheckContent(dir); });
     validator.AddCheck("player character",
                        [](const std::filesystem::path& dir) { return PlayerCharacterSettings::CheckContent(dir); });
+    validator.AddCheck("boosters", [](const std::filesystem::path& dir) {
+        return BoosterSystem::BoosterSettingsCatalogue::CheckContent(dir);
+    });
 }
 
 }  // namespace kuvo

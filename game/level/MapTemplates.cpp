@@ -44,6 +44,8 @@ void RegisterMapTemplates(const MapAssetSetting& assets) {
     engine::Templates::Register(ENV_TILE_TEMPLATE,
                                 [colour = *ParseMapColor("#6b9f50")](engine::GameObject& root) { MakeTile(root, colour); });
     engine::Templates::Register(OBSTACLE_TEMPLATE, [colour = *ParseMapColor("#4f8f3a")](engine::GameObject& root) {
+        // Tagged so the breaking boosters may take it away; the border's blocks stay untagged.
+        root.SetTag(OBSTACLE_TAG);
         MakeBlock(root, 0.6f, colour);
     });
     engine::Templates::Register(BORDER_TEMPLATE, [colour = *ParseMapColor("#3d6b30")](engine::GameObject& root) {

@@ -15,6 +15,7 @@ inline constexpr const char* ENV_TILE_TEMPLATE = "EnvTile";
 inline constexpr const char* OBSTACLE_TEMPLATE = "ObstacleBlock";
 inline constexpr const char* BORDER_TEMPLATE = "BorderBlock";
 inline constexpr const char* OBSTACLE_LAYER = "Obstacle";
+inline constexpr const char* OBSTACLE_TAG = "Obstacle";  // breakable obstacles only
 
 // Puts the object on the "Obstacle" layer with a solid box of one cell and `height`.
 void AddObstacleBody(engine::GameObject& root, float height);
