@@ -47,6 +47,11 @@ public:
     size_t Count() const { return entries.size(); }
     // The registered creatures that are still alive.
     std::vector<engine::Transform*> ListTargets() const;
+    // Each registered creature that is still alive, with its setting.
+    template <typename F> void ForEachLive(F&& visit) const {
+        for (const auto& [key, entry] : entries)
+            if (engine::Transform* transform = entry.target.Resolve()) visit(*transform, entry.setting);
+    }
     void Clear() { entries.clear(); }
 
 private:

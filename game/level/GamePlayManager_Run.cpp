@@ -294,6 +294,15 @@ void GamePlayManager::WriteDump(nlohmann::ordered_json& out) const {
                                    {"creatures", std::move(where)}});
             }
     out["targets"] = std::move(targets);
+    // Every creature of the level still about, and its size against the player's `currentSize`:
+    // what a bot may eat and what it must keep away from.
+    nlohmann::ordered_json creatures = nlohmann::ordered_json::array();
+    LevelDictTarget.ForEachLive([&creatures](const engine::Transform& t, const ISetting& setting) {
+        if (!t.GetGameObject().IsActiveInHierarchy()) return;
+        const glm::vec3 p = t.GetPosition();
+        creatures.push_back({{"name", t.GetGameObject().GetName()}, {"x", p.x}, {"z", p.z}, {"size", setting.Size}});
+    });
+    out["creatures"] = std::move(creatures);
     nlohmann::ordered_json collect = nlohmann::ordered_json::object();
     if (const GameplayCollectData* data = GameManager::gameplayCollectData.get()) {
         collect["level"] = data->LevelID;

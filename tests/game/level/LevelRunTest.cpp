@@ -32,6 +32,8 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/theme/ThemedButton.h"
 #include "tests/game/level/FlowFixture.h"
+#include "tests/support/InProcessDriver.h"
+#include "tests/support/SteeringBot.h"
 
 #include <cmath>
 #include <cstdio>
@@ -186,92 +188,18 @@ TEST_F(LevelRunTest, TheLevelEndsOnceWhateverArrivesTogether) {
 namespace kuvo::flow_test {
 namespace {
 
-// Commands handed to the play driver one at a time by the test, as a process on the other end of
-// `--script -` would: nothing is pending while the queue is empty.
-class QueuedCommands final : public engine::DriverCommandSource {
-public:
-    explicit QueuedCommands(std::deque<engine::DriverCommand>& queue) : queue(queue) {}
-    Status Next(engine::DriverCommand& out, engine::DriverScriptError&) override {
-        if (queue.empty()) return Status::Pending;
-        out = queue.front();
-        queue.pop_front();
-        return Status::Command;
-    }
-
-private:
-    std::deque<engine::DriverCommand>& queue;
-};
-
 class LevelPlayTest : public LevelRunTest {
 protected:
-    void SetUp() override {
-        LevelRunTest::SetUp();
-        dumps = std::tmpfile();
-    }
     void TearDown() override {
-        runner.reset();
-        if (dumps != nullptr) std::fclose(dumps);
+        driver.reset();
         engine::InputSystem::Reset();
         LevelRunTest::TearDown();
     }
-    void StartDriver() {
-        engine::ScriptRunnerOptions options;
-        options.DumpStream = dumps;
-        options.EndRunWithScript = false;
-        runner = std::make_unique<engine::ScriptRunner>(std::make_unique<QueuedCommands>(queue), options);
-        runner->Begin();
-    }
-    // Sends one command followed by a dump, and lets the game run until the dump arrives: the
-    // state once the command is done.
-    nlohmann::json Send(const std::string& line) {
-        std::vector<engine::DriverCommand> parsed;
-        engine::DriverScriptError error;
-        EXPECT_TRUE(engine::DriverScript::Parse(line + "\ndump -\n", parsed, error)) << error.Message;
-        for (auto& command : parsed) queue.push_back(std::move(command));
-        std::string answer;
-        const bool arrived = StepUntil([this, &answer] { return ReadLine(answer); }, 4000);
-        EXPECT_TRUE(arrived) << line;
-        EXPECT_FALSE(runner->HasFailed()) << line;
-        return arrived ? nlohmann::json::parse(answer) : nlohmann::json::object();
-    }
-    bool ReadLine(std::string& out) {
-        std::fflush(dumps);
-        std::fseek(dumps, readFrom, SEEK_SET);
-        std::string line;
-        int c;
-        while ((c = std::fgetc(dumps)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-        if (c != '\n') return false;
-        readFrom = std::ftell(dumps);
-        out = std::move(line);
-        return true;
-    }
+    void StartDriver() { driver = std::make_unique<testing_support::InProcessDriver>(*host); }
+    nlohmann::json Send(const std::string& line) { return driver->Send(line); }
 
-    long readFrom = 0;
-    std::FILE* dumps = nullptr;
-    std::deque<engine::DriverCommand> queue;
-    std::unique_ptr<engine::ScriptRunner> runner;
+    std::unique_ptr<testing_support::InProcessDriver> driver;
 };
-
-// The nearest creature a goal still counts, as a stick direction from the player.
-std::optional<glm::vec2> TowardsNearestGoal(const nlohmann::json& dump) {
-    const auto& position = dump["player"]["position"];
-    const glm::vec2 player{position["x"].get<float>(), position["z"].get<float>()};
-    std::optional<glm::vec2> best;
-    float nearest = 1e9f;
-    for (const auto& target : dump["level"]["targets"]) {
-        if (target["left"].get<int>() <= 0) continue;
-        for (const auto& creature : target["creatures"]) {
-            const glm::vec2 at{creature["x"].get<float>(), creature["z"].get<float>()};
-            const float d = glm::distance(at, player);
-            if (d < nearest) {
-                nearest = d;
-                best = at - player;
-            }
-        }
-    }
-    if (best && glm::length(*best) > 1e-4f) *best = glm::normalize(*best);
-    return best;
-}
 
 TEST_F(LevelPlayTest, SteeringToTheGoalsWinsLevelOneAndWaitingLosesLevelTwo) {
     GamePlayManager* level = EnterLevel(1);
@@ -287,8 +215,9 @@ TEST_F(LevelPlayTest, SteeringToTheGoalsWinsLevelOneAndWaitingLosesLevelTwo) {
     const float startTime = dump["level"]["timeLeft"].get<float>();
 
     // Towards the nearest carrot still counted, a quarter second at a time.
+    testing_support::SteeringBot bot;
     for (int step = 0; step < 200 && dump["level"]["state"] == "playing"; ++step) {
-        const std::optional<glm::vec2> way = TowardsNearestGoal(dump);
+        const std::optional<glm::vec2> way = bot.Next(dump);
         ASSERT_TRUE(way.has_value()) << "a goal is left but no creature for it";
         dump = Send(fmt::format("move {:.3f} {:.3f} 0.25", way->x, way->y));
     }
@@ -306,11 +235,9 @@ TEST_F(LevelPlayTest, SteeringToTheGoalsWinsLevelOneAndWaitingLosesLevelTwo) {
     EXPECT_EQ(dump["level"]["state"], "won") << "the end is kept";
 
     // Level 2: Start, then nothing until the countdown has run out (no extra time here).
-    runner.reset();
+    driver.reset();
     host.reset();
     ResetRun();
-    readFrom = 0;
-    std::freopen(nullptr, "w+", dumps);
     level = EnterLevel(2);
     ASSERT_NE(level, nullptr);
     SaveLoadSystem::DataManager::gameDB.rewardAdTimeConfig.IsActive = false;
