@@ -71,7 +71,8 @@ public:
     template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <typename T> T* GetComponentInParent() const;
 
-    const std::vector<std::unique_ptr<Component>>& GetAllComponents() const { return components; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, ObjectListAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& GetAllComponents() const { return components; }
 
 private:
     // A final component class matches by its exact type, far cheaper than a dynamic_cast.
@@ -100,7 +101,7 @@ private:
     bool destroyPending = false;
     size_t sceneSlot = 0;                    // index in its scene's object list
     Transform* transform = nullptr;          // components[0]
-    std::vector<std::unique_ptr<Component>> components;
+    ComponentList components;                // its memory from the objects' free lists
 };
 
 }  // namespace engine

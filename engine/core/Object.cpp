@@ -63,13 +63,28 @@ constexpr size_t GRAIN = 16;
 constexpr size_t LARGEST_LISTED = 512;   // larger objects are rare: the global allocator serves them
 constexpr size_t SIZE_CLASSES = LARGEST_LISTED / GRAIN;
 constexpr size_t SLAB_BYTES = 64 * 1024;
+constexpr size_t FIRST_STACK = 256;
+// How far ahead of the block handed out the next ones are fetched into the cache.
+constexpr size_t PREFETCH_AHEAD = 4;
 
+// The free blocks of one size are a stack of their addresses, not a list threaded through the
+// blocks: after a scene has gone they lie scattered over the slabs, and a list would make every
+// allocation wait for the last freed block to come from memory before it knows the next. With
+// the addresses side by side, the blocks about to be handed out are fetched ahead of their use.
+// A block the stack has no room for (its storage could not grow) is threaded through itself.
 struct FreeBlock {
     FreeBlock* next;
 };
 
+struct FreeStack {
+    void** items;
+    uint32_t count;
+    uint32_t capacity;
+    FreeBlock* overflow;
+};
+
 struct ThreadLists {
-    FreeBlock* heads[SIZE_CLASSES];
+    FreeStack stacks[SIZE_CLASSES];
     unsigned char* slabTop;
     unsigned char* slabEnd;
 };
@@ -88,7 +103,11 @@ thread_local ThreadLists threadLists{};
     return slab;
 }
 // Off the common path, where a free block is at hand.
-[[gnu::noinline]] void* CarveBlock(ThreadLists& lists, size_t bytes) {
+[[gnu::noinline]] void* CarveBlock(ThreadLists& lists, FreeStack& stack, size_t bytes) {
+    if (FreeBlock* block = stack.overflow) {
+        stack.overflow = block->next;
+        return block;
+    }
     if (static_cast<size_t>(lists.slabEnd - lists.slabTop) < bytes) {
         lists.slabTop = static_cast<unsigned char*>(NewSlab());
         lists.slabEnd = lists.slabTop + SLAB_BYTES;
@@ -96,6 +115,20 @@ thread_local ThreadLists threadLists{};
     void* block = lists.slabTop;
     lists.slabTop += bytes;
     return block;
+}
+// The stack's storage grows by doubling; when it can't, the block waits in the overflow list.
+[[gnu::noinline]] void PushSlow(FreeStack& stack, void* memory) noexcept {
+    const uint32_t grown = stack.capacity == 0 ? static_cast<uint32_t>(FIRST_STACK) : stack.capacity * 2;
+    void** items = grown > stack.capacity ? static_cast<void**>(std::realloc(stack.items, grown * sizeof(void*))) : nullptr;
+    if (items == nullptr) {
+        FreeBlock* block = static_cast<FreeBlock*>(memory);
+        block->next = stack.overflow;
+        stack.overflow = block;
+        return;
+    }
+    stack.items = items;
+    stack.capacity = grown;
+    stack.items[stack.count++] = memory;
 }
 #endif
 
@@ -106,11 +139,13 @@ void* Object::operator new(std::size_t size) {
     if (size == 0 || size > LARGEST_LISTED) return ::operator new(size);
     const size_t sizeClass = (size - 1) / GRAIN;
     ThreadLists& lists = threadLists;
-    if (FreeBlock* block = lists.heads[sizeClass]) {
-        lists.heads[sizeClass] = block->next;
+    FreeStack& stack = lists.stacks[sizeClass];
+    if (stack.count > 0) {
+        void* block = stack.items[--stack.count];
+        if (stack.count >= PREFETCH_AHEAD) __builtin_prefetch(stack.items[stack.count - PREFETCH_AHEAD], 1);
         return block;
     }
-    return CarveBlock(lists, (sizeClass + 1) * GRAIN);
+    return CarveBlock(lists, stack, (sizeClass + 1) * GRAIN);
 #else
     return ::operator new(size);
 #endif
@@ -123,10 +158,9 @@ void Object::operator delete(void* memory, std::size_t size) noexcept {
         ::operator delete(memory, size);
         return;
     }
-    FreeBlock* block = static_cast<FreeBlock*>(memory);
-    FreeBlock*& head = threadLists.heads[(size - 1) / GRAIN];
-    block->next = head;
-    head = block;
+    FreeStack& stack = threadLists.stacks[(size - 1) / GRAIN];
+    if (stack.count < stack.capacity) stack.items[stack.count++] = memory;
+    else PushSlow(stack, memory);
 #else
     ::operator delete(memory, size);
 #endif

@@ -37,6 +37,9 @@ public:
     }
     static void* operator new(std::size_t, void* place) noexcept { return place; }
     static void operator delete(void*, void*) noexcept {}
+    // The same free lists for the small arrays every object owns (its list of components).
+    static void* AllocateBlock(std::size_t size) { return Object::operator new(size); }
+    static void FreeBlock(void* memory, std::size_t size) noexcept { Object::operator delete(memory, size); }
 
 protected:
     // Makes every handle to this object resolve to null from now on. The scene calls it
@@ -46,6 +49,17 @@ protected:
 private:
     uint32_t slot = 0;
     uint32_t generation = 0;
+};
+
+// An allocator drawing on the objects' free lists, for containers every object has.
+template <typename T>
+struct ObjectListAllocator {
+    using value_type = T;
+    ObjectListAllocator() = default;
+    template <typename U> ObjectListAllocator(const ObjectListAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(Object::AllocateBlock(n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t n) noexcept { Object::FreeBlock(memory, n * sizeof(T)); }
+    template <typename U> bool operator==(const ObjectListAllocator<U>&) const { return true; }
 };
 
 // A weak reference to an Object (or subclass). Compares equal to nullptr once the

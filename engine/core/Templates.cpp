@@ -53,7 +53,7 @@ std::vector<std::string> Templates::Names() {
     return out;
 }
 
-GameObject* Templates::Instantiate(std::string_view name, Transform* parent) {
+GameObject* Templates::Instantiate(std::string_view name, Transform* parent, bool active) {
     auto it = Registry().find(name);
     if (it == Registry().end()) {
         Debug::LogErrorFormat("Can't find template \"{}\"", name);
@@ -69,6 +69,7 @@ GameObject* Templates::Instantiate(std::string_view name, Transform* parent) {
     GameObject& root = factory->Root == TemplateRoot::CanvasObject ? scene->CreateUIObject(std::string(name), parent)
                                                                    : scene->CreateGameObject(std::string(name), parent);
     Handle<GameObject> handle(root);
+    if (!active) root.SetActive(false);   // nothing but its transform yet: nothing to switch off
     if (factory->Build) factory->Build(root);
     scene->EndBatch();
     return handle.Resolve();

@@ -29,12 +29,14 @@ public:
 
     // A new instance under `parent` (or at the root of the active scene). Null, with
     // "Can't find template ..." logged, for an unknown name or when no scene is active.
-    static GameObject* Instantiate(std::string_view name, Transform* parent = nullptr);
+    // An instance made inactive is built with its root switched off: nothing of it wakes or is
+    // enabled until it is activated (what a pool that switches its new objects off at once wants).
+    static GameObject* Instantiate(std::string_view name, Transform* parent = nullptr, bool active = true);
 };
 
 // Shorthand for Templates::Instantiate.
-inline GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr) {
-    return Templates::Instantiate(templateName, parent);
+inline GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr, bool active = true) {
+    return Templates::Instantiate(templateName, parent, active);
 }
 
 }  // namespace engine

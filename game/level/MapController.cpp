@@ -18,6 +18,9 @@ namespace kuvo {
 namespace {
 // The largest side the content checks let a level have.
 constexpr int MAX_MAP_SIDE = 120;
+// The navigation mesh's resolution and tile side over the map, in metres.
+constexpr float NAV_VOXEL_SIZE = 0.5f;
+constexpr float NAV_TILE_SIZE = 8.0f;
 }  // namespace
 
 void MapController::OnEnable() {
@@ -284,6 +287,14 @@ void MapController::FitNavMeshSurface() {
     const glm::vec3 centre = originPosition + size * 0.5f;
     surface->SetSize(size);
     surface->SetCenter(centre - surface->GetTransform().GetPosition());
+    // The map's blocks stand on its grid of whole metres and are cut out grown by the agent's
+    // radius, so a gap between them is a whole number of metres less that radius on each side:
+    // half-metre voxels keep every such gap as it was (a carved edge moves by a quarter metre at
+    // most, only where a block is scaled off the grid) and build a quarter of the cells into
+    // regions, outlines and polygons. Tiles of 16 voxels, the fewest the tile cache is given,
+    // keep each tile's polygon merging small.
+    surface->SetVoxelSize(NAV_VOXEL_SIZE);
+    surface->SetTileSize(NAV_TILE_SIZE);
 }
 
 // ---- Geometry ----

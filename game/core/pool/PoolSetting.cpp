@@ -10,7 +10,7 @@
 namespace kuvo {
 
 LitePool* PoolSetting::Create() {
-    engine::GameObject* object = engine::Instantiate(prefab, nullptr);
+    engine::GameObject* object = engine::Instantiate(prefab, nullptr, !BuildsInactive());
     if (object == nullptr) return nullptr;
     object->SetActive(false);
     if (object->GetName() != prefab) object->SetName(prefab);

@@ -29,6 +29,10 @@ public:
     // inactive, named exactly as the template, with a LitePool that points back here.
     // Null when the template can't be made.
     virtual LitePool* Create();
+    // Whether Create builds its object switched off from the start, so that nothing of it wakes
+    // or is enabled (then at once disabled) before it is first placed. Objects whose Awake reads
+    // how they stand when made (effects) are built switched on, as they always were.
+    virtual bool BuildsInactive() const { return false; }
     virtual void OnGet(LitePool& item);
     virtual void OnRelease(LitePool& item);
     virtual void OnDestroyPoolObject(LitePool& item);
@@ -38,7 +42,11 @@ public:
 };
 
 class EffectPool final : public PoolSetting {};
-class TilePoolSetting final : public PoolSetting {};
+// The map's ground, blocks and decor: thousands made at once, none with an Awake of its own.
+class TilePoolSetting final : public PoolSetting {
+public:
+    bool BuildsInactive() const override { return true; }
+};
 class UIItemPool final : public PoolSetting {};
 
 // The pool catalogue of content/pools.json: the factory template's numbers and the settings.

@@ -42,6 +42,45 @@ TEST(Templates, InstantiateBuildsTheWholeTreeBeforeAnyAwake) {
     Templates::Unregister("Crate");
 }
 
+// Counts its lifecycle calls, and at Awake records the scale it was given after being made.
+struct CountsCalls : Component {
+    int awakes = 0, enables = 0, disables = 0;
+    float scaleAtAwake = 0.0f;
+    void Awake() override { ++awakes; scaleAtAwake = GetTransform().GetLocalScale().x; }
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+};
+
+TEST(Templates, AnInstanceMadeInactiveWakesOnlyWhenFirstActivated) {
+    TestScene scene;
+    Templates::Register("Crate", [](GameObject& root) {
+        root.AddComponent<CountsCalls>();
+        root.GetScene().CreateGameObject("Lid", &root.GetTransform()).AddComponent<CountsCalls>();
+    });
+    GameObject* crate = Instantiate("Crate", nullptr, false);
+    ASSERT_NE(crate, nullptr);
+    EXPECT_FALSE(crate->IsActiveSelf());
+    CountsCalls* own = crate->GetComponent<CountsCalls>();
+    CountsCalls* lid = crate->GetTransform().Find("Lid")->GetGameObject().GetComponent<CountsCalls>();
+    scene.StepFrames(1);
+    for (CountsCalls* c : {own, lid}) EXPECT_EQ(c->awakes + c->enables + c->disables, 0);
+
+    crate->GetTransform().SetLocalScale(3.0f);
+    crate->SetActive(true);
+    for (CountsCalls* c : {own, lid}) {
+        EXPECT_EQ(c->awakes, 1);
+        EXPECT_EQ(c->enables, 1);
+        EXPECT_EQ(c->disables, 0);
+    }
+    EXPECT_EQ(own->scaleAtAwake, 3.0f);   // woken as it was placed, not as it was made
+
+    // Made active, as before: awake and enabled at once.
+    GameObject* open = Instantiate("Crate");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->GetComponent<CountsCalls>()->enables, 1);
+    Templates::Unregister("Crate");
+}
+
 TEST(Templates, ACanvasTemplateHasACanvasObjectAsItsRoot) {
     TestScene scene;
     Templates::Register("Badge", [](GameObject&) {}, TemplateRoot::CanvasObject);

@@ -14,6 +14,13 @@
 namespace kuvo {
 namespace {
 
+// Counts its wake-ups and enables.
+struct Wakes : engine::Component {
+    int awakes = 0, enables = 0;
+    void Awake() override { ++awakes; }
+    void OnEnable() override { ++enables; }
+};
+
 class PoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,6 +134,27 @@ TEST_F(PoolTest, AnObjectReturnedBeforeItWasActivatedIsReused) {
     item->ReturnToPool();   // the caller never activated it
     EXPECT_EQ(Factory(PoolType::Effect).GetPoolFor(spark)->CountInactive(), 1);
     EXPECT_EQ(PoolFactoryManager::Spawn(spark), item);
+}
+
+// A map piece (a tile pool's) is made switched off and wakes when placed; an effect wakes when
+// it is made, as its Awake reads how it was authored.
+TEST_F(PoolTest, MapPiecesWakeWhenPlacedAndEffectsWhenMade) {
+    engine::Templates::Register("Spark", [](engine::GameObject& root) { root.AddComponent<Wakes>(); });
+    engine::Templates::Register("Rock", [](engine::GameObject& root) { root.AddComponent<Wakes>(); });
+    Step();
+    LitePool* piece = PoolFactoryManager::Spawn(rock);
+    LitePool* effect = PoolFactoryManager::Spawn(spark);
+    ASSERT_NE(piece, nullptr);
+    ASSERT_NE(effect, nullptr);
+    const Wakes& pieceWakes = *piece->GetGameObject().GetComponent<Wakes>();
+    const Wakes& effectWakes = *effect->GetGameObject().GetComponent<Wakes>();
+    EXPECT_FALSE(piece->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(pieceWakes.awakes + pieceWakes.enables, 0);
+    EXPECT_EQ(effectWakes.awakes, 1);
+    piece->GetGameObject().SetActive(true);
+    EXPECT_EQ(pieceWakes.awakes, 1);
+    EXPECT_EQ(pieceWakes.enables, 1);
+    EXPECT_EQ(piece->GetGameObject().GetName(), "Rock");
 }
 
 TEST_F(PoolTest, AutoHideReturnsTheObjectAfterItsLifetime) {
