@@ -12,6 +12,7 @@
 #include "game/level/GameLoading.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayManager.h"
+#include "game/level/Tile.h"
 #include "game/level/GameplayCollectData.h"
 #include "game/level/GameplayStart.h"
 #include "game/level/IMap.h"
@@ -303,6 +304,28 @@ void GamePlayManager::WriteDump(nlohmann::ordered_json& out) const {
         creatures.push_back({{"name", t.GetGameObject().GetName()}, {"x", p.x}, {"z", p.z}, {"size", setting.Size}});
     });
     out["creatures"] = std::move(creatures);
+    // The map's cells, '#' where an obstacle or the border stands: with the creatures, all a bot
+    // needs to find its way.
+    if (const MapController* map = mapController.Resolve(); map != nullptr && map->GetGrid() != nullptr) {
+        const MapGrid& grid = *map->GetGrid();
+        const glm::vec3 origin = grid.GetWorldPositionCenter(0, 0);
+        const glm::vec3 stepX = grid.GetWorldPositionCenter(1, 0) - origin;
+        const glm::vec3 stepY = grid.GetWorldPositionCenter(0, 1) - origin;
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        for (int y = 0; y < grid.GetHeight(); ++y) {
+            std::string row(static_cast<size_t>(grid.GetWidth()), '.');
+            for (int x = 0; x < grid.GetWidth(); ++x) {
+                const MapCell* cell = grid.GetValue(x, y);
+                const Tile* tile = cell != nullptr ? cell->GetValue() : nullptr;
+                if (tile == nullptr || tile->GetTileState() == TileState::Obstacle) row[static_cast<size_t>(x)] = '#';
+            }
+            rows.push_back(std::move(row));
+        }
+        out["grid"] = {{"origin", {{"x", origin.x}, {"z", origin.z}}},
+                       {"stepX", {{"x", stepX.x}, {"z", stepX.z}}},
+                       {"stepY", {{"x", stepY.x}, {"z", stepY.z}}},
+                       {"rows", std::move(rows)}};
+    }
     nlohmann::ordered_json collect = nlohmann::ordered_json::object();
     if (const GameplayCollectData* data = GameManager::gameplayCollectData.get()) {
         collect["level"] = data->LevelID;
