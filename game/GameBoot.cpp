@@ -29,6 +29,7 @@
 #include "game/monetization/MonetizationRegistration.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRegistration.h"
+#include "game/tutorial/steps/RegisterTutorialSteps.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/framework/PopupLayers.h"
 #include "game/ui/haptics/VibrationMG.h"
@@ -85,6 +86,7 @@ void RegisterGameScenes() {
     RecordsDumpSection::Register();
     // The tutorial's templates, the intro story's scene and the tutorial's part of the dump.
     RegisterTutorial();
+    RegisterTutorialSteps();
     AudioController::RegisterDumpSection();
     VibrationMG::RegisterDumpSection();
     RegisterCurrencyChipsDump();

@@ -1,0 +1,25 @@
+#include "game/tutorial/steps/RegisterTutorialSteps.h"
+
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/steps/TutorialStepOne.h"
+#include "game/tutorial/steps/TutorialStepTwo.h"
+
+#include <memory>
+
+namespace kuvo {
+
+namespace {
+
+template <class Step> void Register(int number) {
+    TutorialManager::RegisterStep(
+        number, [](int step, int maxSubStep) { return std::make_shared<Step>(step, maxSubStep); });
+}
+
+}  // namespace
+
+void RegisterTutorialSteps() {
+    Register<TutorialStepOne>(1);
+    Register<TutorialStepTwo>(2);
+}
+
+}  // namespace kuvo

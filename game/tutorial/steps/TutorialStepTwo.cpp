@@ -1,0 +1,88 @@
+#include "game/tutorial/steps/TutorialStepTwo.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "game/actors/input/SingleJoystick.h"
+#include "game/core/extensions/WaitFor.h"
+#include "game/core/types/SceneType.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlayManager.h"
+#include "game/tutorial/TutorialHand.h"
+#include "game/tutorial/TutorialManager.h"
+
+#include <utility>
+
+namespace kuvo {
+
+namespace {
+
+SingleJoystick* LevelStick() {
+    const GamePlayManager* level = GamePlayManager::Instance();
+    if (level == nullptr) return nullptr;
+    SingleJoystick* stick = level->singleJoystick.Resolve();
+    return stick != nullptr && stick->IsActiveAndEnabled() ? stick : nullptr;
+}
+
+}  // namespace
+
+bool TutorialStepTwo::RunSubStep(int subStep) {
+    switch (subStep) {
+        case 1: StartRoutine(StartLevelRoutine(SharedSelf<TutorialStepTwo>())); return true;
+        case 2: StartRoutine(TeachJoystickRoutine(SharedSelf<TutorialStepTwo>())); return true;
+        default: return false;
+    }
+}
+
+bool TutorialStepTwo::IsLevelReady() { return LevelStick() != nullptr; }
+
+engine::Transform* TutorialStepTwo::JoystickTutorMarker() {
+    SingleJoystick* stick = LevelStick();
+    return stick != nullptr ? &stick->GetTransform() : nullptr;
+}
+
+engine::Routine TutorialStepTwo::StartLevelRoutine(std::shared_ptr<TutorialStepTwo> self) {
+    // Straight into the level: OnStartGame neither opens the level-start popup nor takes energy,
+    // so a new player with no energy still gets to play it.
+    GameManager::SetCurrentMap(1, [](bool found) {
+        if (found) GameManager::OnStartGame();
+    });
+    const std::string gameScene(EnumName(SceneType::GameScene));
+    const bool arrived = co_await PollUntil([&gameScene] { return GameManager::CurrentScene == gameScene; },
+                                            POLL_SECONDS, SCENE_GIVE_UP_SECONDS);
+    if (!arrived) {
+        engine::Debug::LogError("Can't start level 1 for the tutorial: the game scene never began loading");
+        co_return;
+    }
+    if (!self->IsFinished && self->SubStep == 1) self->NextStep();
+}
+
+engine::Routine TutorialStepTwo::TeachJoystickRoutine(std::shared_ptr<TutorialStepTwo> self) {
+    TutorialManager::DisableFading();
+    const bool ready = co_await PollUntil([] { return IsLevelReady(); }, POLL_SECONDS, READY_GIVE_UP_SECONDS);
+    engine::Transform* marker = JoystickTutorMarker();
+    if (!ready || marker == nullptr || self->IsFinished) {
+        if (!self->IsFinished)
+            engine::Debug::LogWarning("The level's stick never got ready: level 1 goes on without the joystick hand");
+        co_return;
+    }
+    TutorialHand* hand = TutorialManager::SpawnTutorHandJoystick(*marker, true);
+    self->CurrentHand = hand;
+    self->SetTutorialStory();
+    if (hand != nullptr) hand->Initialized(marker->GetPosition(), nullptr);
+    // Every press on the stick advances; once the step is done the presses change nothing.
+    SingleJoystick* stick = LevelStick();
+    if (stick == nullptr) co_return;
+    self->stickPressed = stick->OnTouchControllerDown.AddListener(*stick, [weak = std::weak_ptr(self)] {
+        if (const auto step = weak.lock()) step->NextStep();
+    });
+    co_await WaitFor::Seconds(FADING_SECONDS);
+    TutorialManager::DisableFading();
+}
+
+void TutorialStepTwo::OnCompleted() {
+    if (SubStep < MaxSubStep || IsFinished) return;
+    if (TutorialHand* hand = CurrentHand.Resolve()) TutorialManager::DestroyHand(&hand->GetGameObject());
+    TutorialStep::OnCompleted();
+}
+
+}  // namespace kuvo

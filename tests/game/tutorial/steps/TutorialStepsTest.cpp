@@ -1,0 +1,185 @@
+// The first two tutorial steps on the booted game: a new player's road from the splash through
+// the intro story into level 1, and the joystick hand over the level's stick until its first
+// press. The game scene gets a movement stick of its own here, on a canvas, as the level's start
+// board gives it one.
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/driver/PopupLayerRegistry.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/actors/input/SingleJoystick.h"
+#include "game/core/DBMapping.h"
+#include "game/level/GamePlayManager.h"
+#include "game/level/GameSceneBuilder.h"
+#include "game/tutorial/TutorialHand.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialScene.h"
+#include "game/tutorial/steps/TutorialStepTwo.h"
+#include "tests/game/level/FlowFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace kuvo::flow_test {
+namespace {
+
+using engine::EventSystem;
+
+constexpr glm::vec2 STICK_SIZE{300.0f, 300.0f};
+
+class TutorialStepsTest : public FlowFixture {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        TutorialManager::ResetForTests();
+        EventSystem::Reset();
+        scenesLoaded = engine::SceneManager::AddSceneLoadedListener(
+            [this](engine::Scene& scene) { scenes.push_back(scene.GetName()); });
+    }
+    void TearDown() override {
+        GameSceneBuilder::RemovePlugin("TestStick");
+        scenesLoaded.Remove();
+        FlowFixture::TearDown();
+        TutorialManager::ResetForTests();
+        EventSystem::Reset();
+    }
+
+    // The level's movement stick: a touch area low in the middle of the screen, on its own canvas.
+    void GiveTheGameSceneAStick() {
+        GameSceneBuilder::AddPlugin("TestStick", [](engine::Scene& scene) {
+            GamePlayManager& level = scene.CreateGameObject("GamePlayManager").AddComponent<GamePlayManager>();
+            engine::GameObject& canvasObject = scene.CreateUIObject("HUD");
+            engine::Canvas& canvas = canvasObject.AddComponent<engine::Canvas>();
+            canvas.uiScaleMode = engine::Canvas::ScaleMode::ConstantPixelSize;
+            canvas.FitToScreen(engine::Screen::GetSize());
+            engine::GameObject& area = scene.CreateUIObject("StickArea", &canvasObject.GetTransform());
+            auto& areaRect = static_cast<engine::RectTransform&>(area.GetTransform());
+            areaRect.SetAnchorMin({0.5f, 0.0f});
+            areaRect.SetAnchorMax({0.5f, 0.0f});
+            areaRect.SetSizeDelta(STICK_SIZE);
+            areaRect.SetAnchoredPosition({0.0f, STICK_SIZE.y * 0.75f});
+            area.AddComponent<engine::Image>().SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+            engine::GameObject& background = scene.CreateUIObject("Background", &area.GetTransform());
+            static_cast<engine::RectTransform&>(background.GetTransform()).SetSizeDelta({200.0f, 200.0f});
+            engine::Image& bgImage = background.AddComponent<engine::Image>();
+            engine::GameObject& knob = scene.CreateUIObject("Knob", &background.GetTransform());
+            static_cast<engine::RectTransform&>(knob.GetTransform()).SetSizeDelta({60.0f, 60.0f});
+            engine::Image& knobImage = knob.AddComponent<engine::Image>();
+            bgImage.raycastTarget = false;
+            knobImage.raycastTarget = false;
+            SingleJoystick& stick = area.AddComponent<SingleJoystick>();
+            stick.SetImages(&bgImage, &knobImage);
+            level.singleJoystick = engine::Handle<SingleJoystick>(&stick);
+        });
+    }
+
+    static SingleJoystick* Stick() {
+        const GamePlayManager* level = GamePlayManager::Instance();
+        return level != nullptr ? level->singleJoystick.Resolve() : nullptr;
+    }
+    static TutorialHand* ShownHand() {
+        TutorialHand* hand = TutorialManager::CurrentTutorHand.Resolve();
+        return hand != nullptr && hand->GetGameObject().IsActiveInHierarchy() ? hand : nullptr;
+    }
+    static int RunningStep() {
+        return TutorialManager::CurrentTutorialStep ? TutorialManager::CurrentTutorialStep->CurrentTutorialStep : 0;
+    }
+    static int StoredStep() {
+        return SaveLoadSystem::DataManager::Get<SaveLoadSystem::TutorialDB>(SaveLoadSystem::DataName::TUTORIAL_DB)
+            .Step;
+    }
+    static bool AnyPopupOnScreen() {
+        for (const auto& layer : engine::PopupLayerRegistry::Snapshot())
+            for (const auto& popup : layer.State.Popups)
+                if (popup.Phase != engine::PopupPhase::Hidden) return true;
+        return false;
+    }
+    void Press(glm::vec2 at) {
+        EventSystem::InjectPointer(0, at, EventSystem::PointerPhase::Down);
+        Step(1);
+        EventSystem::InjectPointer(0, at, EventSystem::PointerPhase::Up);
+        Step(1);
+    }
+
+    std::vector<std::string> scenes;
+    engine::Subscription scenesLoaded;
+};
+
+TEST_F(TutorialStepsTest, ANewPlayerGoesFromTheIntroStoryStraightIntoLevelOneWithoutEnergyOrItsPopup) {
+    Boot();
+    DBStore::Current()->INVENTORY().GetCurrency(CurrencyItemType::Energy)->Amount = 0;
+    ASSERT_TRUE(StepUntil([] { return IsActive("TutorialScene") && !GameLoading::IsShowing(); }, 600));
+    EXPECT_EQ(RunningStep(), 1);
+    EXPECT_TRUE(TutorialManager::IsTutorialStep(1));
+
+    // Skip as soon as it shows: step one ends and step two starts level 1 at once.
+    TutorialScene* story = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&story] {
+            const engine::Scene* active = engine::SceneManager::GetActiveScene();
+            story = active != nullptr ? active->FindObjectOfType<TutorialScene>() : nullptr;
+            return story != nullptr && story->SkipButton->GetGameObject().IsActiveInHierarchy();
+        },
+        100));
+    story->SkipButton->Press();
+    EXPECT_EQ(StoredStep(), 2) << "the story's end completes step one";
+    EXPECT_EQ(RunningStep(), 2);
+    EXPECT_EQ(TutorialManager::CurrentTutorialStep->SubStep, 1);
+
+    ASSERT_TRUE(StepUntil([] { return IsActive("GameScene") && !GameLoading::IsShowing(); }, 400));
+    EXPECT_EQ(GameManager::currentLevel, 1);
+    EXPECT_EQ(DBMapping::TotalEnergy(), 0) << "the tutorial's level costs no energy, even with none left";
+    EXPECT_EQ(scenes, (std::vector<std::string>{"LoadScene", "TutorialScene", "GameScene"}))
+        << "no home screen, so no level-start popup, on the way";
+    EXPECT_FALSE(AnyPopupOnScreen());
+    EXPECT_EQ(TutorialManager::CurrentTutorialStep->SubStep, 2) << "the game scene's load moved the step on";
+}
+
+TEST_F(TutorialStepsTest, TheJoystickHandShowsUntilTheFirstPressOnTheStickThenTheStepIsDone) {
+    // A player who left during level 1 comes back to step two: home finds it due and starts level 1.
+    GiveTheGameSceneAStick();
+    MakeHost();
+    SetTutorialStep(2);
+    Boot();
+    ASSERT_TRUE(StepUntil([] { return ShownHand() != nullptr; }, 800));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"LoadScene", "HomeScene", "GameScene"}));
+    EXPECT_EQ(RunningStep(), 2);
+
+    TutorialHand& hand = *ShownHand();
+    SingleJoystick& stick = *Stick();
+    EXPECT_TRUE(hand.IsJoystickHand);
+    EXPECT_FALSE(hand.TakesTaps()) << "presses go through the hand to the stick";
+    const glm::vec3 marker = stick.GetTransform().GetPosition();
+    EXPECT_NEAR(hand.GetPointedPosition().x, marker.x, 1e-3f);
+    EXPECT_NEAR(hand.GetPointedPosition().y, marker.y, 1e-3f);
+    EXPECT_TRUE(TutorialManager::CurrentContentBox.IsAlive()) << "the step's story shows with the hand";
+    EXPECT_TRUE(TutorialManager::IsFadingShown());
+    StepSeconds(1.1f);
+    EXPECT_FALSE(TutorialManager::IsFadingShown()) << "the screen is dimmed for the first second only";
+
+    // The hand waits as long as the player does.
+    StepSeconds(5.0f);
+    ASSERT_EQ(ShownHand(), &hand);
+    EXPECT_EQ(StoredStep(), 2);
+
+    const glm::vec2 onTheStick{marker.x, marker.y};
+    Press(onTheStick);
+    EXPECT_EQ(ShownHand(), nullptr);
+    EXPECT_FALSE(TutorialManager::CurrentContentBox.IsAlive());
+    EXPECT_EQ(StoredStep(), 3);
+    EXPECT_FALSE(TutorialManager::IsTutorial);
+    EXPECT_EQ(RunningStep(), 0);
+    EXPECT_EQ(TutorialManager::CurrentTutorHand.Resolve(), nullptr) << "the joystick hand is gone, not hidden";
+
+    // Later presses reach a finished step.
+    Press(onTheStick);
+    EXPECT_EQ(StoredStep(), 3);
+    EXPECT_EQ(RunningStep(), 0);
+}
+
+}  // namespace
+}  // namespace kuvo::flow_test
