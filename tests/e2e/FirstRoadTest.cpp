@@ -1,0 +1,133 @@
+// A new player's first road through the real program, headless on a fresh data folder: the splash
+// and its bar, the intro story (watched to its end in one run, skipped in another), then level 1
+// started at once by the tutorial, with no energy taken and no popup on the way.
+#include "SourcePaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct GameRun {
+    int ExitCode = -1;
+    std::vector<Json> Dumps;  // the "dump -" lines, in order
+    std::string Log;
+};
+
+// The program on its own fresh data folder under `folder`, on the shipped content.
+GameRun Play(const fs::path& folder, const std::string& script) {
+    std::ofstream(folder / "script.txt") << script;
+    const std::string command = std::string(GAME_BINARY) +
+                                " --headless --fixed-dt 0.05 --seed 3 --clock 2026-03-02T10:00:00 --data-dir '" +
+                                (folder / "data").string() + "' --content-dir '" + GAME_CONTENT_DIR + "' --script '" +
+                                (folder / "script.txt").string() + "' > '" + (folder / "out.txt").string() + "' 2> '" +
+                                (folder / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    GameRun run;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream out(folder / "out.txt");
+    for (std::string line; std::getline(out, line);)
+        if (!line.empty()) run.Dumps.push_back(Json::parse(line));
+    std::ifstream err(folder / "err.txt");
+    run.Log.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    return run;
+}
+
+class FirstRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/fruitbite-road-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    fs::path folder;
+};
+
+int Energy(const Json& dump) { return dump["currencies"]["energy"]["amount"]; }
+
+bool AnyPopupShowing(const Json& dump) {
+    for (const Json& layer : dump["popups"])
+        if (!layer["showing"].empty()) return true;
+    return false;
+}
+
+// Level 1 as step two leaves it until the player touches the stick: the step runs its second
+// sub-step, the saved step is 2.
+void ExpectLevelOneOfTheTutorial(const Json& level, int energyBefore) {
+    EXPECT_EQ(level["scene"], "GameScene");
+    EXPECT_EQ(level["game"]["currentLevel"], 1);
+    EXPECT_EQ(level["loadingWindow"], false);
+    EXPECT_EQ(level["tutorial"]["step"], 2);
+    EXPECT_EQ(level["tutorial"]["running"], true);
+    EXPECT_EQ(level["tutorial"]["runningStep"]["step"], 2);
+    EXPECT_EQ(level["tutorial"]["runningStep"]["subStep"], 2);
+    EXPECT_EQ(Energy(level), energyBefore) << "the tutorial's level takes no energy";
+    EXPECT_FALSE(AnyPopupShowing(level)) << "no level-start popup";
+}
+
+TEST_F(FirstRoad, TheSplashThenTheWholeIntroStoryThenLevelOne) {
+    const GameRun run = Play(folder,
+                         "wait 9.2\n"
+                         "dump -\n"
+                         "wait-scene TutorialScene 10\n"
+                         "dump -\n"
+                         "wait 15\n"
+                         "dump -\n"
+                         "wait-scene GameScene 20\n"
+                         "wait 1\n"
+                         "dump -\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Log;
+    ASSERT_EQ(run.Dumps.size(), 4u) << run.Log;
+
+    const Json& splash = run.Dumps[0];
+    EXPECT_EQ(splash["scene"], "LoadScene") << "the splash and its bar come first";
+    EXPECT_EQ(splash["game"]["initialized"], true);
+
+    const Json& story = run.Dumps[1];
+    EXPECT_EQ(story["tutorial"]["step"], 1);
+    EXPECT_EQ(story["tutorial"]["runningStep"]["step"], 1);
+    EXPECT_EQ(story["game"]["currentScene"], "TutorialScene");
+
+    const Json& late = run.Dumps[2];
+    EXPECT_EQ(late["scene"], "TutorialScene") << "the story runs for 16.5 s unless skipped";
+    EXPECT_EQ(late["tutorial"]["step"], 1);
+
+    ExpectLevelOneOfTheTutorial(run.Dumps[3], Energy(story));
+    EXPECT_EQ(run.Log.find("no class yet"), std::string::npos) << run.Log;
+}
+
+TEST_F(FirstRoad, SkippingTheStoryStartsLevelOneAtOnce) {
+    const GameRun run = Play(folder,
+                         "wait-scene TutorialScene 20\n"
+                         "wait 2\n"
+                         "dump -\n"
+                         "tap \"Skip\"\n"
+                         "dump -\n"
+                         "wait-scene GameScene 10\n"
+                         "wait 1\n"
+                         "dump -\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Log;
+    ASSERT_EQ(run.Dumps.size(), 3u) << run.Log;
+    const Json& skipped = run.Dumps[1];
+    EXPECT_EQ(skipped["tutorial"]["step"], 2) << "the Skip ends step one";
+    EXPECT_EQ(skipped["tutorial"]["runningStep"]["step"], 2);
+    EXPECT_EQ(skipped["game"]["currentLevel"], 1) << "level 1 is started on the same press";
+    const Json& level = run.Dumps[2];
+    ExpectLevelOneOfTheTutorial(level, Energy(run.Dumps[0]));
+    EXPECT_LT(level["time"].get<double>() - run.Dumps[0]["time"].get<double>(), 6.0)
+        << "the level comes without waiting for the rest of the story";
+}
+
+}  // namespace
