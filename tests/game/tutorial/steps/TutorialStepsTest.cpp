@@ -20,6 +20,7 @@
 #include "game/tutorial/TutorialScene.h"
 #include "game/tutorial/steps/TutorialStepTwo.h"
 #include "tests/game/level/FlowFixture.h"
+#include "tests/support/ExpectLog.h"
 
 #include <string>
 #include <vector>
@@ -179,6 +180,16 @@ TEST_F(TutorialStepsTest, TheJoystickHandShowsUntilTheFirstPressOnTheStickThenTh
     Press(onTheStick);
     EXPECT_EQ(StoredStep(), 3);
     EXPECT_EQ(RunningStep(), 0);
+
+    // Level 1 won: home is where step three is due; until it has a class, the player goes on.
+    testing_support::ExpectLog log(engine::LogLevel::Warning, "Tutorial step 3 is due but has no class yet");
+    GameManager::UnlockNextLevel(3);
+    GamePlayManager::LoadSceneAsync(SceneType::HomeScene, /*IsNext=*/true);
+    ASSERT_TRUE(StepUntil([] { return IsActive("HomeScene") && !GameLoading::IsCoverShowing(); }, 400));
+    StepSeconds(1.0f);
+    EXPECT_EQ(StoredStep(), 3);
+    EXPECT_FALSE(TutorialManager::IsTutorial);
+    EXPECT_FALSE(TutorialManager::IsFadingShown()) << "nothing dims the home screen";
 }
 
 }  // namespace
