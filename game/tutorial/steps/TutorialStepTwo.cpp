@@ -60,9 +60,11 @@ engine::Routine TutorialStepTwo::TeachJoystickRoutine(std::shared_ptr<TutorialSt
     TutorialManager::DisableFading();
     const bool ready = co_await PollUntil([] { return IsLevelReady(); }, POLL_SECONDS, READY_GIVE_UP_SECONDS);
     engine::Transform* marker = JoystickTutorMarker();
-    if (!ready || marker == nullptr || self->IsFinished) {
-        if (!self->IsFinished)
-            engine::Debug::LogWarning("The level's stick never got ready: level 1 goes on without the joystick hand");
+    if (self->IsFinished) co_return;
+    if (!ready || marker == nullptr) {
+        // Nobody is kept behind a lesson that can't be shown.
+        engine::Debug::LogWarning("The level's stick never got ready: the joystick lesson ends without its hand");
+        self->NextStep();
         co_return;
     }
     TutorialHand* hand = TutorialManager::SpawnTutorHandJoystick(*marker, true);
@@ -71,12 +73,23 @@ engine::Routine TutorialStepTwo::TeachJoystickRoutine(std::shared_ptr<TutorialSt
     if (hand != nullptr) hand->Initialized(marker->GetPosition(), nullptr);
     // Every press on the stick advances; once the step is done the presses change nothing.
     SingleJoystick* stick = LevelStick();
-    if (stick == nullptr) co_return;
     self->stickPressed = stick->OnTouchControllerDown.AddListener(*stick, [weak = std::weak_ptr(self)] {
         if (const auto step = weak.lock()) step->NextStep();
     });
-    co_await WaitFor::Seconds(FADING_SECONDS);
-    TutorialManager::DisableFading();
+    const engine::Handle<SingleJoystick> pressedStick(stick);
+    constexpr int FADING_POLLS = static_cast<int>(FADING_SECONDS / POLL_SECONDS + 0.5f);
+    for (int polls = 0; !self->IsFinished; ++polls) {
+        if (polls == FADING_POLLS) TutorialManager::DisableFading();
+        // A level left without a press on the stick (played with the keys, or lost standing still)
+        // ends the step too: the hand must not stay over the next screen, and a replay's new stick
+        // would never reach this step.
+        if (!pressedStick.IsAlive()) {
+            engine::Debug::Log("Level 1 was left without a press on the stick: the joystick lesson ends");
+            self->NextStep();
+            break;
+        }
+        co_await WaitFor::Seconds(POLL_SECONDS);
+    }
 }
 
 void TutorialStepTwo::OnCompleted() {

@@ -192,5 +192,19 @@ TEST_F(TutorialStepsTest, TheJoystickHandShowsUntilTheFirstPressOnTheStickThenTh
     EXPECT_FALSE(TutorialManager::IsFadingShown()) << "nothing dims the home screen";
 }
 
+TEST_F(TutorialStepsTest, LeavingLevelOneBeforeAnyPressEndsTheLessonAndTakesTheHandAway) {
+    // Played with the keys, or lost standing still: the stick was never pressed.
+    GiveTheGameSceneAStick();
+    MakeHost();
+    SetTutorialStep(2);
+    Boot();
+    ASSERT_TRUE(StepUntil([] { return ShownHand() != nullptr; }, 800));
+    GamePlayManager::LoadSceneAsync(SceneType::HomeScene, /*IsNext=*/false);
+    ASSERT_TRUE(StepUntil([] { return IsActive("HomeScene") && !GameLoading::IsCoverShowing(); }, 400));
+    EXPECT_EQ(TutorialManager::CurrentTutorHand.Resolve(), nullptr) << "no hand over home";
+    EXPECT_EQ(StoredStep(), 3);
+    EXPECT_FALSE(TutorialManager::IsTutorial);
+}
+
 }  // namespace
 }  // namespace kuvo::flow_test
