@@ -1,59 +1,33 @@
 // A new player's first road through the real program, headless on a fresh data folder: the splash
 // and its bar, the intro story (watched to its end in one run, skipped in another), then level 1
 // started at once by the tutorial, with no energy taken and no popup on the way.
-#include "SourcePaths.h"
+#include "tests/e2e/support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using e2e::Json;
 
-struct GameRun {
+struct ScriptRun {
     int ExitCode = -1;
     std::vector<Json> Dumps;  // the "dump -" lines, in order
     std::string Log;
 };
 
-// The program on its own fresh data folder under `folder`, on the shipped content.
-GameRun Play(const fs::path& folder, const std::string& script) {
-    std::ofstream(folder / "script.txt") << script;
-    const std::string command = std::string(GAME_BINARY) +
-                                " --headless --fixed-dt 0.05 --seed 3 --clock 2026-03-02T10:00:00 --data-dir '" +
-                                (folder / "data").string() + "' --content-dir '" + GAME_CONTENT_DIR + "' --script '" +
-                                (folder / "script.txt").string() + "' > '" + (folder / "out.txt").string() + "' 2> '" +
-                                (folder / "err.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    GameRun run;
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream out(folder / "out.txt");
-    for (std::string line; std::getline(out, line);)
+// The program to the end of `script` on a fresh data folder.
+ScriptRun Play(const std::string& script) {
+    const e2e::TempFolder data("fruitbite-road");
+    const e2e::GameRun game = e2e::RunGame(data.path, {"--script", e2e::WriteScript(data.path, script).string()});
+    ScriptRun run{game.ExitCode, {}, game.Err};
+    for (const std::string& line : e2e::Lines(game.Out))
         if (!line.empty()) run.Dumps.push_back(Json::parse(line));
-    std::ifstream err(folder / "err.txt");
-    run.Log.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     return run;
 }
-
-class FirstRoad : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/fruitbite-road-XXXXXX";
-        folder = mkdtemp(pattern);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    fs::path folder;
-};
 
 int Energy(const Json& dump) { return dump["currencies"]["energy"]["amount"]; }
 
@@ -77,17 +51,17 @@ void ExpectLevelOneOfTheTutorial(const Json& level, int energyBefore) {
     EXPECT_FALSE(AnyPopupShowing(level)) << "no level-start popup";
 }
 
-TEST_F(FirstRoad, TheSplashThenTheWholeIntroStoryThenLevelOne) {
-    const GameRun run = Play(folder,
-                         "wait 9.2\n"
-                         "dump -\n"
-                         "wait-scene TutorialScene 10\n"
-                         "dump -\n"
-                         "wait 15\n"
-                         "dump -\n"
-                         "wait-scene GameScene 20\n"
-                         "wait 1\n"
-                         "dump -\n");
+TEST(FirstRoad, TheSplashThenTheWholeIntroStoryThenLevelOne) {
+    const ScriptRun run = Play(
+        "wait 9.2\n"
+        "dump -\n"
+        "wait-scene TutorialScene 10\n"
+        "dump -\n"
+        "wait 15\n"
+        "dump -\n"
+        "wait-scene GameScene 20\n"
+        "wait 1\n"
+        "dump -\n");
     ASSERT_EQ(run.ExitCode, 0) << run.Log;
     ASSERT_EQ(run.Dumps.size(), 4u) << run.Log;
 
@@ -108,16 +82,16 @@ TEST_F(FirstRoad, TheSplashThenTheWholeIntroStoryThenLevelOne) {
     EXPECT_EQ(run.Log.find("no class yet"), std::string::npos) << run.Log;
 }
 
-TEST_F(FirstRoad, SkippingTheStoryStartsLevelOneAtOnce) {
-    const GameRun run = Play(folder,
-                         "wait-scene TutorialScene 20\n"
-                         "wait 2\n"
-                         "dump -\n"
-                         "tap \"Skip\"\n"
-                         "dump -\n"
-                         "wait-scene GameScene 10\n"
-                         "wait 1\n"
-                         "dump -\n");
+TEST(FirstRoad, SkippingTheStoryStartsLevelOneAtOnce) {
+    const ScriptRun run = Play(
+        "wait-scene TutorialScene 20\n"
+        "wait 2\n"
+        "dump -\n"
+        "tap \"Skip\"\n"
+        "dump -\n"
+        "wait-scene GameScene 10\n"
+        "wait 1\n"
+        "dump -\n");
     ASSERT_EQ(run.ExitCode, 0) << run.Log;
     ASSERT_EQ(run.Dumps.size(), 3u) << run.Log;
     const Json& skipped = run.Dumps[1];

@@ -11,8 +11,8 @@ namespace kuvo {
 namespace {
 
 template <class Step> void Register(int number) {
-    TutorialManager::RegisterStep(
-        number, [](int step, int maxSubStep) { return std::make_shared<Step>(step, maxSubStep); });
+    TutorialManager::RegisterStep(number,
+                                  [](int step, int maxSubStep) { return std::make_shared<Step>(step, maxSubStep); });
 }
 
 }  // namespace

@@ -90,8 +90,7 @@ protected:
         return TutorialManager::CurrentTutorialStep ? TutorialManager::CurrentTutorialStep->CurrentTutorialStep : 0;
     }
     static int StoredStep() {
-        return SaveLoadSystem::DataManager::Get<SaveLoadSystem::TutorialDB>(SaveLoadSystem::DataName::TUTORIAL_DB)
-            .Step;
+        return SaveLoadSystem::DataManager::Get<SaveLoadSystem::TutorialDB>(SaveLoadSystem::DataName::TUTORIAL_DB).Step;
     }
     static bool AnyPopupOnScreen() {
         for (const auto& layer : engine::PopupLayerRegistry::Snapshot())
