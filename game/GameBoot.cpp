@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "game/GameContentChecks.h"
+#include "game/TutorialFlow.h"
 #include "game/actors/ActorTemplates.h"
 #include "game/actors/LevelJoystick.h"
 #include "game/actors/boosters/BoosterOption.h"
@@ -86,7 +87,7 @@ void RegisterGameScenes() {
     RecordsDumpSection::Register();
     // The tutorial's templates, the intro story's scene and the tutorial's part of the dump.
     RegisterTutorial();
-    RegisterTutorialSteps();
+    RegisterTutorialSteps(MakeTutorialStepFlow());
     AudioController::RegisterDumpSection();
     VibrationMG::RegisterDumpSection();
     RegisterCurrencyChipsDump();

@@ -5,10 +5,16 @@
 #include "game/tutorial/steps/TutorialStepTwo.h"
 
 #include <memory>
+#include <utility>
 
 namespace kuvo {
 
 namespace {
+
+TutorialStepFlow& Flow() {
+    static TutorialStepFlow flow;
+    return flow;
+}
 
 template <class Step> void Register(int number) {
     TutorialManager::RegisterStep(number,
@@ -17,7 +23,10 @@ template <class Step> void Register(int number) {
 
 }  // namespace
 
-void RegisterTutorialSteps() {
+const TutorialStepFlow& CurrentTutorialStepFlow() { return Flow(); }
+
+void RegisterTutorialSteps(TutorialStepFlow flow) {
+    Flow() = std::move(flow);
     Register<TutorialStepOne>(1);
     Register<TutorialStepTwo>(2);
 }

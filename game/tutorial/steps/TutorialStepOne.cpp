@@ -1,15 +1,18 @@
 #include "game/tutorial/steps/TutorialStepOne.h"
 
-#include "game/core/types/SceneType.h"
-#include "game/level/GameManager.h"
+#include "engine/core/Debug.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/steps/TutorialStepFlow.h"
 
 namespace kuvo {
 
 bool TutorialStepOne::RunSubStep(int subStep) {
     if (subStep != 1) return false;
     // The fading screen stays on over the load; the story's first routine takes it off.
-    GameManager::LoadSceneAsync(SceneType::TutorialScene);
+    if (const TutorialStepFlow& flow = CurrentTutorialStepFlow(); flow.LoadIntroStory)
+        flow.LoadIntroStory();
+    else
+        engine::Debug::LogError("Can't load the intro story: the game flow gave the tutorial no way to");
     return true;
 }
 

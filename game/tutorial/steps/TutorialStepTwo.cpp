@@ -2,13 +2,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "game/actors/input/SingleJoystick.h"
+#include "engine/core/Transform.h"
 #include "game/core/extensions/WaitFor.h"
 #include "game/core/types/SceneType.h"
-#include "game/level/GameManager.h"
-#include "game/level/GamePlayManager.h"
 #include "game/tutorial/TutorialHand.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/steps/TutorialStepFlow.h"
 
 #include <utility>
 
@@ -16,11 +15,19 @@ namespace kuvo {
 
 namespace {
 
-SingleJoystick* LevelStick() {
-    const GamePlayManager* level = GamePlayManager::Instance();
-    if (level == nullptr) return nullptr;
-    SingleJoystick* stick = level->singleJoystick.Resolve();
-    return stick != nullptr && stick->IsActiveAndEnabled() ? stick : nullptr;
+std::string CurrentScene() {
+    const TutorialStepFlow& flow = CurrentTutorialStepFlow();
+    return flow.CurrentScene ? flow.CurrentScene() : std::string();
+}
+
+bool IsGameReady() {
+    const TutorialStepFlow& flow = CurrentTutorialStepFlow();
+    return flow.IsGameReady && flow.IsGameReady();
+}
+
+engine::Transform* JoystickTutorParent() {
+    const TutorialStepFlow& flow = CurrentTutorialStepFlow();
+    return flow.JoystickTutorParent ? flow.JoystickTutorParent() : nullptr;
 }
 
 }  // namespace
@@ -33,22 +40,13 @@ bool TutorialStepTwo::RunSubStep(int subStep) {
     }
 }
 
-bool TutorialStepTwo::IsLevelReady() { return LevelStick() != nullptr; }
-
-engine::Transform* TutorialStepTwo::JoystickTutorMarker() {
-    SingleJoystick* stick = LevelStick();
-    return stick != nullptr ? &stick->GetTransform() : nullptr;
-}
-
 engine::Routine TutorialStepTwo::StartLevelRoutine(std::shared_ptr<TutorialStepTwo> self) {
-    // Straight into the level: OnStartGame neither opens the level-start popup nor takes energy,
-    // so a new player with no energy still gets to play it.
-    GameManager::SetCurrentMap(1, [](bool found) {
-        if (found) GameManager::OnStartGame();
-    });
+    // Straight into the level, without its start popup and without energy: a new player with no
+    // energy left still gets to play it.
+    if (const TutorialStepFlow& flow = CurrentTutorialStepFlow(); flow.StartLevelOne) flow.StartLevelOne();
     const std::string gameScene(EnumName(SceneType::GameScene));
-    const bool arrived = co_await PollUntil([&gameScene] { return GameManager::CurrentScene == gameScene; },
-                                            POLL_SECONDS, SCENE_GIVE_UP_SECONDS);
+    const bool arrived =
+        co_await PollUntil([&gameScene] { return CurrentScene() == gameScene; }, POLL_SECONDS, SCENE_GIVE_UP_SECONDS);
     if (!arrived) {
         engine::Debug::LogError("Can't start level 1 for the tutorial: the game scene never began loading");
         co_return;
@@ -58,8 +56,8 @@ engine::Routine TutorialStepTwo::StartLevelRoutine(std::shared_ptr<TutorialStepT
 
 engine::Routine TutorialStepTwo::TeachJoystickRoutine(std::shared_ptr<TutorialStepTwo> self) {
     TutorialManager::DisableFading();
-    const bool ready = co_await PollUntil([] { return IsLevelReady(); }, POLL_SECONDS, READY_GIVE_UP_SECONDS);
-    engine::Transform* marker = JoystickTutorMarker();
+    const bool ready = co_await PollUntil([] { return IsGameReady(); }, POLL_SECONDS, READY_GIVE_UP_SECONDS);
+    engine::Transform* marker = JoystickTutorParent();
     if (self->IsFinished) co_return;
     if (!ready || marker == nullptr) {
         // Nobody is kept behind a lesson that can't be shown.
@@ -72,18 +70,17 @@ engine::Routine TutorialStepTwo::TeachJoystickRoutine(std::shared_ptr<TutorialSt
     self->SetTutorialStory();
     if (hand != nullptr) hand->Initialized(marker->GetPosition(), nullptr);
     // Every press on the stick advances; once the step is done the presses change nothing.
-    SingleJoystick* stick = LevelStick();
-    self->stickPressed = stick->OnTouchControllerDown.AddListener(*stick, [weak = std::weak_ptr(self)] {
-        if (const auto step = weak.lock()) step->NextStep();
-    });
-    const engine::Handle<SingleJoystick> pressedStick(stick);
+    if (const TutorialStepFlow& flow = CurrentTutorialStepFlow(); flow.OnStickPressed)
+        self->stickPressed = flow.OnStickPressed([weak = std::weak_ptr(self)] {
+            if (const auto step = weak.lock()) step->NextStep();
+        });
     constexpr int FADING_POLLS = static_cast<int>(FADING_SECONDS / POLL_SECONDS + 0.5f);
     for (int polls = 0; !self->IsFinished; ++polls) {
         if (polls == FADING_POLLS) TutorialManager::DisableFading();
         // A level left without a press on the stick (played with the keys, or lost standing still)
         // ends the step too: the hand must not stay over the next screen, and a replay's new stick
         // would never reach this step.
-        if (!pressedStick.IsAlive()) {
+        if (!self->stickPressed.IsActive()) {
             engine::Debug::Log("Level 1 was left without a press on the stick: the joystick lesson ends");
             self->NextStep();
             break;

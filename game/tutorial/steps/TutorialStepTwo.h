@@ -12,10 +12,6 @@
 
 #include <memory>
 
-namespace engine {
-class Transform;
-}
-
 namespace kuvo {
 
 class TutorialStepTwo final : public TutorialStep {
@@ -32,13 +28,6 @@ public:
     static constexpr float FADING_SECONDS = 1.0f;
 
     void OnCompleted() override;
-
-    // The level of the game scene is ready for the hand: its start board is in and its stick
-    // takes presses.
-    static bool IsLevelReady();
-    // Where the joystick hand goes: the start board's marker over the stick; null before the
-    // level is ready.
-    static engine::Transform* JoystickTutorMarker();
 
 protected:
     bool RunSubStep(int subStep) override;
