@@ -9,6 +9,8 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/steps/TutorialStepFlow.h"
 
+#include <limits>
+#include <string>
 #include <utility>
 
 namespace kuvo {
@@ -56,12 +58,15 @@ engine::Routine TutorialStepTwo::StartLevelRoutine(std::shared_ptr<TutorialStepT
 
 engine::Routine TutorialStepTwo::TeachJoystickRoutine(std::shared_ptr<TutorialStepTwo> self) {
     TutorialManager::DisableFading();
-    const bool ready = co_await PollUntil([] { return IsGameReady(); }, POLL_SECONDS, READY_GIVE_UP_SECONDS);
-    engine::Transform* marker = JoystickTutorParent();
+    // The player may take their time on the start board; only leaving the level stops the wait.
+    const std::string gameScene(EnumName(SceneType::GameScene));
+    co_await PollUntil([&gameScene] { return IsGameReady() || CurrentScene() != gameScene; }, POLL_SECONDS,
+                       std::numeric_limits<float>::infinity());
+    engine::Transform* marker = IsGameReady() ? JoystickTutorParent() : nullptr;
     if (self->IsFinished) co_return;
-    if (!ready || marker == nullptr) {
+    if (marker == nullptr) {
         // Nobody is kept behind a lesson that can't be shown.
-        engine::Debug::LogWarning("The level's stick never got ready: the joystick lesson ends without its hand");
+        engine::Debug::Log("Level 1 was left before its stick got ready: the joystick lesson ends without its hand");
         self->NextStep();
         co_return;
     }

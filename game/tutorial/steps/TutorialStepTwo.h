@@ -4,7 +4,7 @@
 // for the level to be ready, shows the joystick hand over the stick with the step's story, and
 // the player's first press on the stick advances, which completes the step: the hand goes and
 // the saved step becomes 3 (due on the home screen after level 1 is won). A level left before
-// any press (played with the keys, or lost standing still), or a stick that never gets ready,
+// any press (played with the keys, or lost standing still), even before its stick got ready,
 // ends the step as well, so the hand never stays over another screen and nobody is held back.
 #include "engine/core/Routine.h"
 #include "engine/core/Subscription.h"
@@ -22,9 +22,6 @@ public:
     // The game scene's load begins within a few frames of the start; a level that never gets
     // there (its map is missing) must not keep the step waiting for good.
     static constexpr float SCENE_GIVE_UP_SECONDS = 30.0f;
-    // The level gets ready once its scene is built and its start board is in; past this the
-    // lesson ends without its hand.
-    static constexpr float READY_GIVE_UP_SECONDS = 60.0f;
     static constexpr float FADING_SECONDS = 1.0f;
 
     void OnCompleted() override;

@@ -205,5 +205,21 @@ TEST_F(TutorialStepsTest, LeavingLevelOneBeforeAnyPressEndsTheLessonAndTakesTheH
     EXPECT_FALSE(TutorialManager::IsTutorial);
 }
 
+TEST_F(TutorialStepsTest, TheLessonWaitsAsLongAsThePlayerStaysInALevelWhoseStickIsNotReady) {
+    MakeHost();  // the game scene has no stick of its own here
+    SetTutorialStep(2);
+    Boot();
+    ASSERT_TRUE(StepUntil([] { return IsActive("GameScene") && !GameLoading::IsShowing(); }, 800));
+    StepSeconds(90.0f);
+    EXPECT_EQ(RunningStep(), 2) << "a player reading the start board is not hurried";
+    EXPECT_EQ(StoredStep(), 2);
+    EXPECT_EQ(TutorialManager::CurrentTutorHand.Resolve(), nullptr);
+
+    GamePlayManager::LoadSceneAsync(SceneType::HomeScene, /*IsNext=*/false);
+    ASSERT_TRUE(StepUntil([] { return IsActive("HomeScene") && !GameLoading::IsCoverShowing(); }, 400));
+    EXPECT_EQ(StoredStep(), 3);
+    EXPECT_FALSE(TutorialManager::IsTutorial);
+}
+
 }  // namespace
 }  // namespace kuvo::flow_test
