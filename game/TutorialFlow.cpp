@@ -4,6 +4,7 @@
 #include "game/core/types/SceneType.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayManager.h"
+#include "game/level/GameplayStart.h"
 
 namespace kuvo {
 
@@ -25,11 +26,12 @@ TutorialStepFlow MakeTutorialStepFlow() {
         // Level 1 selected and launched at once: no start popup, no energy.
         .StartLevelOne = [] { GameManager::StartLevel(1); },
         .CurrentScene = [] { return GameManager::CurrentScene; },
-        // The level counts as ready once its stick takes presses, and the hand goes over the stick.
-        .IsGameReady = [] { return LevelStick() != nullptr; },
+        // The start board has gone and the level may start; the stick takes presses by then.
+        .IsGameReady = [] { return GamePlayManager::IsGameReady() && LevelStick() != nullptr; },
         .JoystickTutorParent = []() -> engine::Transform* {
-            SingleJoystick* stick = LevelStick();
-            return stick != nullptr ? &stick->GetTransform() : nullptr;
+            const GamePlayManager* level = GamePlayManager::Instance();
+            const GameplayStart* board = level != nullptr ? level->gameplayStart.Resolve() : nullptr;
+            return board != nullptr ? board->JoystickTutorParent.Resolve() : nullptr;
         },
         .OnStickPressed =
             [](std::function<void()> pressed) {

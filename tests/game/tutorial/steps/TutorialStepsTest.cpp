@@ -1,24 +1,21 @@
 // The first two tutorial steps on the booted game: a new player's road from the splash through
 // the intro story into level 1, and the joystick hand over the level's stick until its first
-// press. The game scene gets a movement stick of its own here, on a canvas, as the level's start
-// board gives it one.
+// press.
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/driver/PopupLayerRegistry.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/actors/input/SingleJoystick.h"
 #include "game/core/DBMapping.h"
 #include "game/level/GamePlayManager.h"
-#include "game/level/GameSceneBuilder.h"
+#include "game/level/GameplayStart.h"
 #include "game/tutorial/TutorialHand.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialScene.h"
 #include "game/tutorial/steps/TutorialStepTwo.h"
+#include "game/ui/theme/ThemedButton.h"
 #include "tests/game/level/FlowFixture.h"
 #include "tests/support/ExpectLog.h"
 
@@ -30,8 +27,6 @@ namespace {
 
 using engine::EventSystem;
 
-constexpr glm::vec2 STICK_SIZE{300.0f, 300.0f};
-
 class TutorialStepsTest : public FlowFixture {
 protected:
     void SetUp() override {
@@ -42,40 +37,24 @@ protected:
             [this](engine::Scene& scene) { scenes.push_back(scene.GetName()); });
     }
     void TearDown() override {
-        GameSceneBuilder::RemovePlugin("TestStick");
         scenesLoaded.Remove();
         FlowFixture::TearDown();
         TutorialManager::ResetForTests();
         EventSystem::Reset();
     }
 
-    // The level's movement stick: a touch area low in the middle of the screen, on its own canvas.
-    void GiveTheGameSceneAStick() {
-        GameSceneBuilder::AddPlugin("TestStick", [](engine::Scene& scene) {
-            GamePlayManager& level = scene.CreateGameObject("GamePlayManager").AddComponent<GamePlayManager>();
-            engine::GameObject& canvasObject = scene.CreateUIObject("HUD");
-            engine::Canvas& canvas = canvasObject.AddComponent<engine::Canvas>();
-            canvas.uiScaleMode = engine::Canvas::ScaleMode::ConstantPixelSize;
-            canvas.FitToScreen(engine::Screen::GetSize());
-            engine::GameObject& area = scene.CreateUIObject("StickArea", &canvasObject.GetTransform());
-            auto& areaRect = static_cast<engine::RectTransform&>(area.GetTransform());
-            areaRect.SetAnchorMin({0.5f, 0.0f});
-            areaRect.SetAnchorMax({0.5f, 0.0f});
-            areaRect.SetSizeDelta(STICK_SIZE);
-            areaRect.SetAnchoredPosition({0.0f, STICK_SIZE.y * 0.75f});
-            area.AddComponent<engine::Image>().SetColor({1.0f, 1.0f, 1.0f, 0.0f});
-            engine::GameObject& background = scene.CreateUIObject("Background", &area.GetTransform());
-            static_cast<engine::RectTransform&>(background.GetTransform()).SetSizeDelta({200.0f, 200.0f});
-            engine::Image& bgImage = background.AddComponent<engine::Image>();
-            engine::GameObject& knob = scene.CreateUIObject("Knob", &background.GetTransform());
-            static_cast<engine::RectTransform&>(knob.GetTransform()).SetSizeDelta({60.0f, 60.0f});
-            engine::Image& knobImage = knob.AddComponent<engine::Image>();
-            bgImage.raycastTarget = false;
-            knobImage.raycastTarget = false;
-            SingleJoystick& stick = area.AddComponent<SingleJoystick>();
-            stick.SetImages(&bgImage, &knobImage);
-            level.singleJoystick = engine::Handle<SingleJoystick>(&stick);
-        });
+    // Start on the level's start board, once it can be pressed; the level then gets ready.
+    void PressStart() {
+        ThemedButton* start = nullptr;
+        ASSERT_TRUE(StepUntil(
+            [&start] {
+                const GamePlayManager* level = GamePlayManager::Instance();
+                const GameplayStart* board = level != nullptr ? level->gameplayStart.Resolve() : nullptr;
+                start = board != nullptr ? board->StartButton.Resolve() : nullptr;
+                return start != nullptr && start->IsInteractable();
+            },
+            800));
+        start->FindButton()->Press();
     }
 
     static SingleJoystick* Stick() {
@@ -141,11 +120,11 @@ TEST_F(TutorialStepsTest, ANewPlayerGoesFromTheIntroStoryStraightIntoLevelOneWit
 
 TEST_F(TutorialStepsTest, TheJoystickHandShowsUntilTheFirstPressOnTheStickThenTheStepIsDone) {
     // A player who left during level 1 comes back to step two: home finds it due and starts level 1.
-    GiveTheGameSceneAStick();
     MakeHost();
     SetTutorialStep(2);
     Boot();
-    ASSERT_TRUE(StepUntil([] { return ShownHand() != nullptr; }, 800));
+    PressStart();
+    ASSERT_TRUE(StepUntil([] { return ShownHand() != nullptr; }, 200));
     EXPECT_EQ(scenes, (std::vector<std::string>{"LoadScene", "HomeScene", "GameScene"}));
     EXPECT_EQ(RunningStep(), 2);
 
@@ -153,7 +132,8 @@ TEST_F(TutorialStepsTest, TheJoystickHandShowsUntilTheFirstPressOnTheStickThenTh
     SingleJoystick& stick = *Stick();
     EXPECT_TRUE(hand.IsJoystickHand);
     EXPECT_FALSE(hand.TakesTaps()) << "presses go through the hand to the stick";
-    const glm::vec3 marker = stick.GetTransform().GetPosition();
+    const GameplayStart& board = *GamePlayManager::Instance()->gameplayStart;
+    const glm::vec3 marker = board.JoystickTutorParent->GetPosition();
     EXPECT_NEAR(hand.GetPointedPosition().x, marker.x, 1e-3f);
     EXPECT_NEAR(hand.GetPointedPosition().y, marker.y, 1e-3f);
     EXPECT_TRUE(TutorialManager::CurrentContentBox.IsAlive()) << "the step's story shows with the hand";
@@ -166,7 +146,8 @@ TEST_F(TutorialStepsTest, TheJoystickHandShowsUntilTheFirstPressOnTheStickThenTh
     ASSERT_EQ(ShownHand(), &hand);
     EXPECT_EQ(StoredStep(), 2);
 
-    const glm::vec2 onTheStick{marker.x, marker.y};
+    const glm::vec3 stickCentre = TutorialHand::CentreOf(static_cast<engine::RectTransform&>(stick.GetTransform()));
+    const glm::vec2 onTheStick{stickCentre.x, stickCentre.y};
     Press(onTheStick);
     EXPECT_EQ(ShownHand(), nullptr);
     EXPECT_FALSE(TutorialManager::CurrentContentBox.IsAlive());
@@ -193,11 +174,11 @@ TEST_F(TutorialStepsTest, TheJoystickHandShowsUntilTheFirstPressOnTheStickThenTh
 
 TEST_F(TutorialStepsTest, LeavingLevelOneBeforeAnyPressEndsTheLessonAndTakesTheHandAway) {
     // Played with the keys, or lost standing still: the stick was never pressed.
-    GiveTheGameSceneAStick();
     MakeHost();
     SetTutorialStep(2);
     Boot();
-    ASSERT_TRUE(StepUntil([] { return ShownHand() != nullptr; }, 800));
+    PressStart();
+    ASSERT_TRUE(StepUntil([] { return ShownHand() != nullptr; }, 200));
     GamePlayManager::LoadSceneAsync(SceneType::HomeScene, /*IsNext=*/false);
     ASSERT_TRUE(StepUntil([] { return IsActive("HomeScene") && !GameLoading::IsCoverShowing(); }, 400));
     EXPECT_EQ(TutorialManager::CurrentTutorHand.Resolve(), nullptr) << "no hand over home";
@@ -205,12 +186,12 @@ TEST_F(TutorialStepsTest, LeavingLevelOneBeforeAnyPressEndsTheLessonAndTakesTheH
     EXPECT_FALSE(TutorialManager::IsTutorial);
 }
 
-TEST_F(TutorialStepsTest, TheLessonWaitsAsLongAsThePlayerStaysInALevelWhoseStickIsNotReady) {
-    MakeHost();  // the game scene has no stick of its own here
+TEST_F(TutorialStepsTest, TheLessonWaitsAsLongAsThePlayerStaysOnTheStartBoard) {
+    MakeHost();
     SetTutorialStep(2);
     Boot();
     ASSERT_TRUE(StepUntil([] { return IsActive("GameScene") && !GameLoading::IsShowing(); }, 800));
-    StepSeconds(90.0f);
+    StepSeconds(90.0f);  // Start is never pressed
     EXPECT_EQ(RunningStep(), 2) << "a player reading the start board is not hurried";
     EXPECT_EQ(StoredStep(), 2);
     EXPECT_EQ(TutorialManager::CurrentTutorHand.Resolve(), nullptr);
