@@ -1,6 +1,7 @@
 // A new player's first road through the real program, headless on a fresh data folder: the splash
 // and its bar, the intro story (watched to its end in one run, skipped in another), then level 1
-// started at once by the tutorial, with no energy taken and no popup on the way.
+// started at once by the tutorial, with no energy taken and no popup on the way, and the hand over
+// the stick from the start board's leaving until the first press on the stick.
 #include "tests/e2e/support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(FirstRoad, TheSplashThenTheWholeIntroStoryThenLevelOne) {
     EXPECT_EQ(run.Log.find("no class yet"), std::string::npos) << run.Log;
 }
 
-TEST(FirstRoad, SkippingTheStoryStartsLevelOneAtOnce) {
+TEST(FirstRoad, SkippingTheStoryStartsLevelOneAtOnceWithTheHandUntilTheStickIsPressed) {
     const ScriptRun run = Play(
         "wait-scene TutorialScene 20\n"
         "wait 2\n"
@@ -91,9 +92,17 @@ TEST(FirstRoad, SkippingTheStoryStartsLevelOneAtOnce) {
         "dump -\n"
         "wait-scene GameScene 10\n"
         "wait 1\n"
+        "dump -\n"
+        "tap \"Start\"\n"
+        "wait 1.5\n"
+        "dump -\n"
+        "move 0.5 0.5 0.5\n"
+        "dump -\n"
+        "tap LevelHud/SafeArea/JoystickArea\n"
+        "wait 0.2\n"
         "dump -\n");
     ASSERT_EQ(run.ExitCode, 0) << run.Log;
-    ASSERT_EQ(run.Dumps.size(), 3u) << run.Log;
+    ASSERT_EQ(run.Dumps.size(), 6u) << run.Log;
     const Json& skipped = run.Dumps[1];
     EXPECT_EQ(skipped["tutorial"]["step"], 2) << "the Skip ends step one";
     EXPECT_EQ(skipped["tutorial"]["runningStep"]["step"], 2);
@@ -102,6 +111,25 @@ TEST(FirstRoad, SkippingTheStoryStartsLevelOneAtOnce) {
     ExpectLevelOneOfTheTutorial(level, Energy(run.Dumps[0]));
     EXPECT_LT(level["time"].get<double>() - run.Dumps[0]["time"].get<double>(), 6.0)
         << "the level comes without waiting for the rest of the story";
+    EXPECT_TRUE(level["tutorial"]["hand"].is_null()) << "no hand while the start board is up";
+
+    const Json& started = run.Dumps[3];
+    ASSERT_FALSE(started["tutorial"]["hand"].is_null());
+    EXPECT_EQ(started["tutorial"]["hand"]["kind"], "joystick");
+    EXPECT_EQ(started["tutorial"]["hand"]["shown"], true);
+    EXPECT_EQ(started["tutorial"]["hand"]["takesTaps"], false);
+    EXPECT_FALSE(started["tutorial"]["story"].is_null());
+    EXPECT_EQ(started["tutorial"]["fading"], false) << "the screen is dimmed for the first second only";
+    // A controller's stick moves the character but is no press on the on-screen stick.
+    EXPECT_EQ(run.Dumps[4]["tutorial"]["hand"]["shown"], true);
+    EXPECT_EQ(run.Dumps[4]["tutorial"]["step"], 2);
+
+    const Json& pressed = run.Dumps[5];
+    EXPECT_EQ(pressed["tutorial"]["step"], 3) << "the first press on the stick ends step two";
+    EXPECT_EQ(pressed["tutorial"]["running"], false);
+    EXPECT_TRUE(pressed["tutorial"]["hand"].is_null() || pressed["tutorial"]["hand"]["shown"] == false);
+    EXPECT_TRUE(pressed["tutorial"]["story"].is_null());
+    EXPECT_EQ(pressed["scene"], "GameScene") << "level 1 goes on";
 }
 
 }  // namespace
