@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "game/GameContentChecks.h"
+#include "game/TutorialFlow.h"
 #include "game/actors/ActorTemplates.h"
 #include "game/actors/LevelJoystick.h"
 #include "game/actors/boosters/BoosterOption.h"
@@ -29,6 +30,7 @@
 #include "game/monetization/MonetizationRegistration.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRegistration.h"
+#include "game/tutorial/steps/RegisterTutorialSteps.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/framework/PopupLayers.h"
 #include "game/ui/haptics/VibrationMG.h"
@@ -85,6 +87,7 @@ void RegisterGameScenes() {
     RecordsDumpSection::Register();
     // The tutorial's templates, the intro story's scene and the tutorial's part of the dump.
     RegisterTutorial();
+    RegisterTutorialSteps(MakeTutorialStepFlow());
     AudioController::RegisterDumpSection();
     VibrationMG::RegisterDumpSection();
     RegisterCurrencyChipsDump();
