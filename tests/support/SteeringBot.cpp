@@ -24,7 +24,7 @@ constexpr float SWITCH_RATIO = 0.6f;     // another prey must be this much neare
 constexpr float SAME_PREY = 1.5f;        // a creature moves: this close to where the prey was is it
 constexpr int NO_GAIN_LIMIT = 10;        // steps without getting closer before the prey is given up
 constexpr int SHUN_STEPS = 40;
-constexpr int STILL_LIMIT = 3;  // steps without moving before a detour
+constexpr int STILL_LIMIT = 2;  // steps without moving before a detour
 constexpr int DETOUR_STEPS = 4;
 constexpr float NEAR_DISTANCE = 2.0f;  // closer than this, the stick is eased off
 constexpr float MIN_STICK = 0.35f;
@@ -58,11 +58,20 @@ public:
         return origin + stepX * static_cast<float>(cell.x) + stepY * static_cast<float>(cell.y);
     }
     bool IsFree(glm::ivec2 c) const {
+        if (!IsOpen(c)) return false;
+        // A grown character needs a clear cell on every side to pass.
+        for (int dy = -clearance; dy <= clearance; ++dy)
+            for (int dx = -clearance; dx <= clearance; ++dx)
+                if (!IsOpen({c.x + dx, c.y + dy})) return false;
+        return true;
+    }
+    bool IsOpen(glm::ivec2 c) const {
         return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height && rows[c.y][c.x] != '#';
     }
+    int clearance = 0;
     // The cells from `from` to `to` over free cells (8 ways, no corner cutting), or nothing.
     std::vector<glm::ivec2> Path(glm::ivec2 from, glm::ivec2 to) const {
-        if (!IsFree(to)) return {};
+        if (!IsOpen(to)) return {};
         std::vector<int> cameFrom(static_cast<size_t>(width * height), -1);
         const auto index = [this](glm::ivec2 c) { return c.y * width + c.x; };
         std::deque<glm::ivec2> open{from};
@@ -76,7 +85,8 @@ public:
                 for (int dx = -1; dx <= 1; ++dx) {
                     if (dx == 0 && dy == 0) continue;
                     const glm::ivec2 n{c.x + dx, c.y + dy};
-                    if (!IsFree(n) || cameFrom[static_cast<size_t>(index(n))] >= 0) continue;
+                    if (!(IsFree(n) || (n == to && IsOpen(n))) || cameFrom[static_cast<size_t>(index(n))] >= 0)
+                        continue;
                     if (dx != 0 && dy != 0 && (!IsFree({c.x + dx, c.y}) || !IsFree({c.x, c.y + dy}))) continue;
                     cameFrom[static_cast<size_t>(index(n))] = index(c);
                     open.push_back(n);
@@ -154,8 +164,13 @@ std::optional<glm::vec2> SteeringBot::Next(const nlohmann::json& dump) {
     glm::vec2 way = chosen->At - me;
     const float distance = glm::length(way);
     // Round the obstacles: towards a cell a few steps along the way over free cells.
-    if (const Grid grid(dump["level"].value("grid", nlohmann::json())); grid.IsUsable()) {
-        const std::vector<glm::ivec2> path = grid.Path(grid.CellOf(me), grid.CellOf(chosen->At));
+    if (Grid grid(dump["level"].value("grid", nlohmann::json())); grid.IsUsable()) {
+        grid.clearance = mySize >= 2.0f ? 1 : 0;
+        std::vector<glm::ivec2> path = grid.Path(grid.CellOf(me), grid.CellOf(chosen->At));
+        if (path.empty() && grid.clearance > 0) {
+            grid.clearance = 0;
+            path = grid.Path(grid.CellOf(me), grid.CellOf(chosen->At));
+        }
         if (path.size() > 1) way = grid.CentreOf(path[std::min<size_t>(1, path.size() - 1)]) - me;
     }
     if (distance + 0.05f < bestDistance) {
@@ -184,6 +199,9 @@ std::optional<glm::vec2> SteeringBot::Next(const nlohmann::json& dump) {
         stillSteps = 0;
     lastPosition = me;
     if (stillSteps >= STILL_LIMIT && detourSteps == 0) {
+        // Held by something the map's cells don't show: try another prey after the detour.
+        if (prey) shunned.push_back({*prey, SHUN_STEPS});
+        prey.reset();
         detourSteps = DETOUR_STEPS;
         detour = Rotate(way, detourSide * 1.3f);
         detourSide = -detourSide;
