@@ -83,12 +83,15 @@ TEST_F(BossAITest, ChasesOnlyASmallerPlayerInsideItsRangeAndGivesUpOnceOutOfRang
 TEST_F(BossAITest, DiesOnceToAPlayerAtLeastItsSizeThenHides) {
     struct Case {
         float playerScale;
+        bool playerDead;
         bool dies;
     };
-    for (const Case c : {Case{2.0f, true}, Case{1.99f, false}}) {
+    // Exactly at the threshold it dies; a dead player eats nothing.
+    for (const Case c : {Case{2.0f, false, true}, Case{1.99f, false, false}, Case{2.0f, true, false}}) {
         PlayerController& p = SpawnPlayer();
         p.immortal = true;
         p.GetTransform().SetLocalScale(c.playerScale);
+        if (c.playerDead) p.Death();
         deaths = 0;
         shakes.clear();
         Enemy& boss = AddBoss(PlayerPosition() + glm::vec3(4.0f, 0.0f, 0.0f), 4.0f, 2.0f);
