@@ -14,6 +14,7 @@
 #include "game/actors/ActorTemplates.h"
 #include "game/actors/enemy/CreatureTemplates.h"
 #include "game/actors/enemy/Enemy.h"
+#include "game/actors/input/IInputReader.h"
 #include "game/actors/player/PlayerController.h"
 #include "game/core/events/MessageKeys.h"
 #include "game/core/settings/PhysicsSettings.h"
@@ -29,6 +30,13 @@
 
 namespace kuvo {
 namespace {
+
+// The player stands still: the picture needs no keyboard.
+class StillInput final : public IInputReader {
+public:
+    glm::vec2 GetDirection() const override { return {0.0f, 0.0f}; }
+    void EnablePlayerActions() override {}
+};
 
 TEST(CreatureRender, SavesAPictureOfABossLevelInPlay) {
     engine::WindowSettings settings;
@@ -75,6 +83,7 @@ TEST(CreatureRender, SavesAPictureOfABossLevelInPlay) {
         engine::GameObject* playerObject = engine::Instantiate(PLAYER_CHARACTER_TEMPLATE);
         ASSERT_NE(playerObject, nullptr);
         auto* player = playerObject->GetComponent<PlayerController>();
+        player->input = std::make_shared<StillInput>();
         player->InitializePlayer(*f.settings->GetCharacterSetting(CharacterItemType::Vorla));
         player->immortal = true;
         manager.SetPlayer(*player);
