@@ -38,7 +38,6 @@ void GamePlayManager::SetEnemyTarget(const CharacterSetting& characterSetting, c
     if (LevelController* goals = LevelController::Instance()) goals->AddTarget(characterSetting, targetTran);
     // The arrows learn of the creature together with its registration.
     LevelDictTarget.TryAdd(targetTran, setting);
-    // The off-screen arrows know every placed creature.
     if (MapNavigationController* arrows = MapNavigationController::Instance())
         arrows->SetNavigationTarget(characterSetting, targetTran);
 }
