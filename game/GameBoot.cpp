@@ -12,6 +12,7 @@
 #include "game/actors/LevelJoystick.h"
 #include "game/actors/boosters/BoosterOption.h"
 #include "game/actors/boosters/RegisterBoosters.h"
+#include "game/actors/enemy/CreatureTemplates.h"
 #include "game/actors/input/PopupNavigationInput.h"
 #include "game/core/content/ContentValidator.h"
 #include "game/core/save/RecordsDumpSection.h"
@@ -21,6 +22,7 @@
 #include "game/economy/screens/CurrencyChips.h"
 #include "game/level/GameManager.h"
 #include "game/level/GameSceneBuilder.h"
+#include "game/level/MapNavigationController.h"
 #include "game/level/HomeManager.h"
 #include "game/level/LoadSceneBuilder.h"
 #include "game/level/MapManager.h"
@@ -103,6 +105,7 @@ void RegisterGameScenes() {
     // Templates and queries find their physics layers by name from the first scene on.
     PhysicsSettings::ApplyShipped();
     RegisterActorTemplates();
+    RegisterCreatureTemplates();
     RegisterLevelJoystick();
     // The boosters: flow hooks, the level's panel, the pre-level row, their templates and dump.
     RegisterBoosters();
@@ -132,6 +135,7 @@ void RegisterGameScenes() {
     AddScenePlugins();
     HomeSceneBuilder::Register();
     GameSceneBuilder::Register();
+    RegisterMapNavigation();
 }
 
 }  // namespace kuvo

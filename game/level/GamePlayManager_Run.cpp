@@ -12,6 +12,7 @@
 #include "game/level/GameLoading.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayManager.h"
+#include "game/level/MapNavigationController.h"
 #include "game/level/Tile.h"
 #include "game/level/GameplayCollectData.h"
 #include "game/level/GameplayStart.h"
@@ -162,6 +163,7 @@ engine::Routine GamePlayManager::Initialize() {
 
 void GamePlayManager::InitializeArrowsAndGoalsHud() {
     // The off-screen arrows start here, once the map and its bosses stand.
+    if (MapNavigationController* arrows = MapNavigationController::Instance()) arrows->Initialize();
     if (LevelController* goals = levelController.Resolve()) goals->ShowHud();
 }
 

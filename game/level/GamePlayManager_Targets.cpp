@@ -1,5 +1,6 @@
 // The registry of the level's creatures: what each eaten creature is worth.
 #include "game/level/GamePlayManager.h"
+#include "game/level/MapNavigationController.h"
 
 #include "game/level/LevelController.h"
 
@@ -37,6 +38,8 @@ void GamePlayManager::SetEnemyTarget(const CharacterSetting& characterSetting, c
     if (LevelController* goals = LevelController::Instance()) goals->AddTarget(characterSetting, targetTran);
     // The arrows learn of the creature together with its registration.
     LevelDictTarget.TryAdd(targetTran, setting);
+    if (MapNavigationController* arrows = MapNavigationController::Instance())
+        arrows->SetNavigationTarget(characterSetting, targetTran);
 }
 
 std::optional<ISetting> GamePlayManager::GetTargetSetting(const engine::Transform& targetTran) {

@@ -1,4 +1,5 @@
 #include "game/level/Tile.h"
+#include "game/level/ILevelBoss.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
@@ -170,6 +171,11 @@ void Tile::PlaceBoss(BossType type, const ISetting& stats, const glm::vec3* posi
     engine::GameObject* object = engine::Instantiate(character->Prefab, GetSpawnPoint());
     if (object == nullptr) return;
     creature = engine::Handle<engine::GameObject>(object);
+    // The boss learns what it is and is set up for its level in the same step it is placed.
+    if (ILevelBoss* boss = ILevelBoss::Find(*object)) {
+        boss->SetCharacter(*character);
+        boss->InitializeEnemy(stats);
+    }
     map->onBossCreated.Invoke(*object, stats);
     if (position != nullptr) object->GetTransform().SetPosition(*position);
     map->onEnemyTarget.Invoke(*character, stats, object->GetTransform());
