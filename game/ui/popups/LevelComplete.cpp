@@ -52,6 +52,7 @@ engine::GameObject* LevelComplete::FindStar(int index) const {
 
 void LevelComplete::HandleBeforeShow() {
     Popup::HandleBeforeShow();
+    spinPaid = false;
     const LevelPopupFlow& flow = LevelPopupFlow::Get();
     AnalyticManager::AddEndEvent("LevelEndScreen", std::string("LevelEndScreen"));
     if (engine::GameObject* note = NoRewardNote.Resolve()) note->SetActive(false);
