@@ -185,7 +185,7 @@ Popup& LevelComplete::Build(engine::Transform& layer) {
     engine::Transform& body = frame.Body->GetTransform();
     LevelComplete& popup = frame.AddPopup<LevelComplete>();
 
-    UIFactory::Label(body, "Cleared", "Level Complete!", TextSize::Title, theme.Palette.TextDark);
+    frame.AddText("Cleared", "Level Complete!", TextSize::Heading);
     StarRowView& row = UIFactory::StarRow(body, "Stars", 0);
     for (int i = 0; i < StarRowView::STAR_COUNT; ++i) {
         engine::Image* slot = row.FindStar(i);
@@ -200,7 +200,6 @@ Popup& LevelComplete::Build(engine::Transform& layer) {
         popup.Stars.emplace_back(&gold);
     }
 
-    UIFactory::Label(body, "RewardsTitle", "Rewards", TextSize::Body, theme.Palette.TextMuted);
     engine::HorizontalLayoutGroup& rewards = UIFactory::Row(body, "Rewards");
     for (int i = 0; i < REWARD_CELLS; ++i) {
         const ItemSlot cell = BuildItemSlot(rewards.GetGameObject().GetTransform(), fmt::format("Reward{}", i + 1), "", "");

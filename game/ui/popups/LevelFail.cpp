@@ -102,7 +102,7 @@ Popup& LevelFail::Build(engine::Transform& layer) {
     const ThemeData& theme = Theme::Get();
     PopupFrame frame = PopupFrame::Build(layer, PopupType::LevelFailPopup, {.Title = "LEVEL 1"});
     engine::Transform& body = frame.Body->GetTransform();
-    UIFactory::Label(body, "Failed", "Level Failed", TextSize::Title, theme.Palette.ButtonDanger);
+    frame.AddText("Failed", "Level Failed", TextSize::Heading).SetColor(theme.Palette.ButtonDanger);
     frame.AddText("Message", "Time is up! These were the targets:", TextSize::Body);
     engine::HorizontalLayoutGroup& targets = UIFactory::Row(body, "Targets");
 

@@ -93,9 +93,9 @@ Popup& LevelPlay::Build(engine::Transform& layer) {
     PopupFrame frame = PopupFrame::Build(layer, PopupType::LevelPlayPopup, {.Title = "Level 1", .CloseButton = true});
     engine::Transform& body = frame.Body->GetTransform();
 
-    UIFactory::Label(body, "TargetsTitle", "Targets", TextSize::Body, theme.Palette.TextMuted);
+    frame.AddText("TargetsTitle", "Targets").SetColor(theme.Palette.TextMuted);
     engine::HorizontalLayoutGroup& targets = UIFactory::Row(body, "Targets");
-    UIFactory::Label(body, "RewardsTitle", "Rewards", TextSize::Body, theme.Palette.TextMuted);
+    frame.AddText("RewardsTitle", "Rewards").SetColor(theme.Palette.TextMuted);
     engine::HorizontalLayoutGroup& rewards = UIFactory::Row(body, "Rewards");
     engine::Text& note = frame.AddText("NoRewardNote", "No reward for this level.", TextSize::Caption);
     note.SetColor(theme.Palette.TextMuted);

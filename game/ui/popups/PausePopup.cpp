@@ -106,8 +106,9 @@ ThemedButton& BuildSwitch(engine::Transform& parent, std::string name, std::stri
                          {0.0f, 0.0f}, glm::vec2(56.0f));
         pictures[i] = engine::Handle<engine::GameObject>(&picture.GetGameObject());
     }
-    UIFactory::Label(column.GetGameObject().GetTransform(), "Caption", std::move(caption), TextSize::Caption,
-                     theme.Palette.TextMuted);
+    engine::Text& label = UIFactory::Label(column.GetGameObject().GetTransform(), "Caption", std::move(caption),
+                                           TextSize::Caption, theme.Palette.TextMuted);
+    UIFactory::SetPreferredSize(label.GetGameObject(), {look.Size.x + 24.0f, -1.0f});
     return button;
 }
 
@@ -126,15 +127,14 @@ Popup& PausePopup::Build(engine::Transform& layer) {
 
     ButtonOptions wide;
     wide.Size = {320.0f, 0.0f};
-    engine::VerticalLayoutGroup& actions = UIFactory::Column(body, "Actions");
     wide.Icon = "▶️";
-    ThemedButton& resume = UIFactory::Button(actions.GetGameObject().GetTransform(), "BtnResume", "Resume",
+    ThemedButton& resume = UIFactory::Button(body, "BtnResume", "Resume",
                                              ButtonStyle::Primary, {}, wide);
     wide.Icon = "🔄";
-    ThemedButton& replay = UIFactory::Button(actions.GetGameObject().GetTransform(), "BtnReplay", "Replay",
+    ThemedButton& replay = UIFactory::Button(body, "BtnReplay", "Restart",
                                              ButtonStyle::Secondary, {}, wide);
     wide.Icon = "🏠";
-    ThemedButton& home = UIFactory::Button(actions.GetGameObject().GetTransform(), "BtnHome", "Home",
+    ThemedButton& home = UIFactory::Button(body, "BtnHome", "Home",
                                            ButtonStyle::Danger, {}, wide);
 
     popup.SoundSwitchButton = engine::Handle<engine::Button>(sound.FindButton());

@@ -377,7 +377,7 @@ TEST_F(LevelPopupsTest, LossHomeLeavesForHomeOnce) {
 // ---- Pause ------------------------------------------------------------------------------------
 
 TEST_F(LevelPopupsTest, EveryWayOutOfThePauseGivesTheTimeBackAndTheNextPauseOpensAgain) {
-    for (const char* way : {"Body/Actions/BtnResume", "BtnClose", "Body/Actions/BtnHome", "Body/Actions/BtnReplay"}) {
+    for (const char* way : {"Body/BtnResume", "BtnClose", "Body/BtnHome", "Body/BtnReplay"}) {
         SCOPED_TRACE(way);
         leaves.clear();
         replays = 0;
