@@ -3,6 +3,7 @@
 // popup's timing, payments and single-acting buttons, the loss popup's goal marks and buttons,
 // and how the pause and extra-time popups give the time back.
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/popups/LevelComplete.h"
@@ -14,6 +15,8 @@
 #include "game/ui/popups/RegisterPopups.h"
 #include "game/ui/popups/RewardAdTimePopup.h"
 #include "tests/game/ui/framework/PopupFixture.h"
+
+#include <SDL2/SDL.h>
 
 #include <set>
 #include <utility>
@@ -128,6 +131,23 @@ protected:
     void Pause() {
         GameplayPopupHandler::Show(PopupType::PausePopup, [] { engine::Time::SetTimeScale(0.0f); }, {});
         Step(ANIM_FRAMES * 4);
+    }
+
+    void Key(SDL_Scancode scancode, SDL_Keycode keycode) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = keycode;
+        engine::InputSystem::HandleEvent(event);
+        event.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        engine::InputSystem::HandleEvent(event);
+        Step();
+    }
+    static std::string Selected() {
+        const engine::GameObject* selected = engine::EventSystem::FindSelectedGameObject();
+        return selected != nullptr ? selected->GetName() : "";
     }
 
     IMap map;
@@ -329,6 +349,20 @@ TEST_F(LevelPopupsTest, WithoutASpinFromTheLevelRunThereIsNoSpinButton) {
     LevelComplete& win = WinUntilButtons();
     EXPECT_EQ(win.FindSpinButton(), nullptr);
     EXPECT_TRUE(Active(win.FindNextButton()));
+}
+
+TEST_F(LevelPopupsTest, TheKeyboardReachesTheWinButtonsAndEnterPressesOne) {
+    WinUntilButtons();
+    std::set<std::string> reached;
+    for (const auto& [scancode, keycode] : {std::pair{SDL_SCANCODE_DOWN, SDLK_DOWN}, std::pair{SDL_SCANCODE_LEFT, SDLK_LEFT},
+                                            std::pair{SDL_SCANCODE_UP, SDLK_UP}, std::pair{SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                                            std::pair{SDL_SCANCODE_DOWN, SDLK_DOWN}}) {
+        Key(scancode, keycode);
+        reached.insert(Selected());
+    }
+    EXPECT_EQ(reached, (std::set<std::string>{"BtnHome", "BtnNext", "BtnSpin"}));
+    Key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    EXPECT_EQ(leaves.size(), 1u) << Selected() << " was pressed";
 }
 
 // ---- Level fail -------------------------------------------------------------------------------
