@@ -113,6 +113,33 @@ TEST(GameFlow, FromTheSplashHomeAndThroughItsLevelMap) {
     EXPECT_EQ((*FindPoint(run.Dumps[4], 11))["status"], "Locked");
 }
 
+TEST(GameFlow, FromTheMapIntoALevelThroughItsStartPopup) {
+    TempFolder folder;
+    const fs::path content = folder.path / "content";
+    fs::copy(GAME_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::ofstream(content / "game_manager.json") << R"({"skipTutorial": true})";
+
+    const GameRun run = PlayScript(folder.path, content,
+                                   "wait-scene HomeScene 15\n"
+                                   "wait 1.2\n"
+                                   "dump -\n"
+                                   "tap \"Lv 1\"\n"
+                                   "wait-popup LevelPlayPopup 3\n"
+                                   "tap \"Play\"\n"
+                                   "tap \"Play\"\n"
+                                   "wait-scene GameScene 10\n"
+                                   "wait 0.5\n"
+                                   "dump -\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Log;
+    ASSERT_EQ(run.Dumps.size(), 2u) << run.Log;
+    const int before = run.Dumps[0]["currencies"]["energy"]["amount"];
+    const Json& level = run.Dumps[1];
+    EXPECT_EQ(level["game"]["currentScene"], "GameScene");
+    EXPECT_EQ(level["game"]["currentLevel"], 1);
+    EXPECT_EQ(level["currencies"]["energy"]["amount"], before - 1) << "Play tapped twice takes one energy";
+    EXPECT_TRUE(ShowingOn(level, "TopPopupHandler").empty()) << "the start popup has gone";
+}
+
 TEST(GameFlow, AFirstStartGoesOnToPlayAfterTheSplash) {
     TempFolder folder;
     const GameRun run = PlayScript(folder.path, GAME_CONTENT_DIR, "wait 14\ndump -\n");
