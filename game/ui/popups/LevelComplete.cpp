@@ -166,10 +166,11 @@ void LevelComplete::Next() {
 }
 
 void LevelComplete::DoubleReward() {
-    if (IsLoading || spinPaid) return;
+    engine::Transform* reel = spinController.Resolve();
+    if (IsLoading || spinPaid || reel == nullptr) return;
     AudioController::PlayClick();
     const engine::Handle<LevelComplete> self(this);
-    LevelPopupFlow::Get().LevelRun.ShowLuckySpin([self](int rate) {
+    LevelPopupFlow::Get().LevelRun.ShowLuckySpin(*reel, [self](int rate) {
         LevelComplete* popup = self.Resolve();
         // One payment per popup, however often the reel reports.
         if (popup == nullptr || popup->spinPaid) return;
@@ -218,6 +219,7 @@ Popup& LevelComplete::Build(engine::Transform& layer) {
     if (run.BuildLuckySpin) {
         engine::VerticalLayoutGroup& spinHost = UIFactory::Column(body, "LuckySpin");
         run.BuildLuckySpin(spinHost.GetGameObject().GetTransform());
+        popup.spinController = engine::Handle<engine::Transform>(&spinHost.GetGameObject().GetTransform());
         ButtonOptions spin;
         spin.Icon = "🎰";
         ThemedButton& spinButton =

@@ -60,6 +60,7 @@ private:
     engine::Handle<engine::Button> HomeButton;
     engine::Handle<engine::Button> NextButton;
     engine::Handle<engine::Button> SpinButton;
+    engine::Handle<engine::Transform> spinController;  // the reel's host
     engine::Handle<engine::GameObject> NoRewardNote;
     int StarReceived = 0;
     bool IsLoading = false;

@@ -31,7 +31,7 @@ LevelRunHooks Fallbacks() {
     };
     hooks.OnAddMoreTime = [] { WarnOnce(addTime, "its extra time"); };
     hooks.OnLoseGame = [] { WarnOnce(lose, "its loss"); };
-    hooks.ShowLuckySpin = [](const std::function<void(int)>&) { return false; };
+    hooks.ShowLuckySpin = [](engine::Transform&, const std::function<void(int)>&) { return false; };
     return hooks;
 }
 

@@ -27,10 +27,11 @@ struct LevelRunHooks {
     std::function<bool(const ITarget&)> IsTargetCompleted;  // a goal of the level is met
     Action OnAddMoreTime;                                   // the extra time was paid for
     Action OnLoseGame;                                      // the extra time was declined
-    // Builds the spin panel under the complete popup's host (once, when the popup is built).
+    // Builds the reel under the complete popup's host (once, when the popup is built).
     std::function<void(engine::Transform& host)> BuildLuckySpin;
-    // Shows the spin; the receiver gets the rate it landed on. False when no spin can be shown.
-    std::function<bool(std::function<void(int rate)> receiver)> ShowLuckySpin;
+    // Spins the reel built under `host`; the receiver gets the rate it landed on. False when no
+    // reel can spin.
+    std::function<bool(engine::Transform& host, std::function<void(int rate)> receiver)> ShowLuckySpin;
 };
 
 struct LevelPopupFlow {

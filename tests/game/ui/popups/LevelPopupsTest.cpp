@@ -81,7 +81,7 @@ protected:
         flow.LevelRun.OnAddMoreTime = [this] { ++extraTime; };
         flow.LevelRun.OnLoseGame = [this] { ++lost; };
         flow.LevelRun.BuildLuckySpin = [](engine::Transform&) {};
-        flow.LevelRun.ShowLuckySpin = [this](std::function<void(int)> receiver) {
+        flow.LevelRun.ShowLuckySpin = [this](engine::Transform&, std::function<void(int)> receiver) {
             ++spins;
             spinReceiver = std::move(receiver);
             return true;
