@@ -10,8 +10,8 @@
 #include "game/ui/popups/LevelComplete.h"
 #include "game/ui/popups/LevelFail.h"
 #include "game/ui/popups/LevelPlay.h"
-#include "game/ui/popups/PausePopup.h"
 #include "game/ui/popups/NotificationPopup.h"
+#include "game/ui/popups/PausePopup.h"
 #include "game/ui/popups/RewardAdTimePopup.h"
 
 namespace kuvo {

@@ -4,6 +4,7 @@
 // and how the pause and extra-time popups give the time back.
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "game/actors/input/PopupNavigationInput.h"
 #include "engine/ui/Text.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/popups/LevelComplete.h"
@@ -92,6 +93,7 @@ protected:
         };
 
         RegisterPopups();
+        PopupNavigationInput::RideOnTopLayer();
         top = &PopupLayers::CreateTopLayer(GetScene());
         gameplay = &PopupLayers::CreateGameplayLayer(GetScene());
         PopupLayers::CreateNotificationLayer(GetScene());
