@@ -45,6 +45,20 @@ void LevelPlay::HandleBeforeShow() {
             ListRewardItem.push_back(BuildItemSlot(*parent, fmt::format("Reward{}", ListRewardItem.size() + 1),
                                                    RewardIcon(reward), AmountText(reward.Amount)));
     }
+    ArrangeLists();
+}
+
+void LevelPlay::ArrangeLists() {
+    const auto width = [](size_t count) {
+        return count == 0 ? ITEM_SLOT_WIDTH * 2.0f
+                          : static_cast<float>(count) * ITEM_SLOT_WIDTH + static_cast<float>(count - 1) * SLOT_GAP;
+    };
+    const bool together = width(ListTargetItem.size()) + LIST_GAP + width(ListRewardItem.size()) <= listWidth;
+    engine::Transform* rewards = RewardSlotParent.Resolve();
+    engine::Transform* home = together ? listsTop.Resolve() : listsBottom.Resolve();
+    if (rewards == nullptr || home == nullptr || rewards->GetParent() == nullptr) return;
+    rewards->GetParent()->SetParent(home, false);
+    if (engine::Transform* bottom = listsBottom.Resolve()) bottom->GetGameObject().SetActive(!together);
 }
 
 void LevelPlay::HandleAfterHide() {
@@ -93,10 +107,19 @@ Popup& LevelPlay::Build(engine::Transform& layer) {
     PopupFrame frame = PopupFrame::Build(layer, PopupType::LevelPlayPopup, {.Title = "Level 1", .CloseButton = true});
     engine::Transform& body = frame.Body->GetTransform();
 
-    frame.AddText("TargetsTitle", "Targets").SetColor(theme.Palette.TextMuted);
-    engine::HorizontalLayoutGroup& targets = UIFactory::Row(body, "Targets");
-    frame.AddText("RewardsTitle", "Rewards").SetColor(theme.Palette.TextMuted);
-    engine::HorizontalLayoutGroup& rewards = UIFactory::Row(body, "Rewards");
+    // Goals and rewards side by side when both fit on one line, else rewards under the goals.
+    engine::VerticalLayoutGroup& lists = UIFactory::Column(body, "Lists");
+    engine::HorizontalLayoutGroup& top = UIFactory::Row(lists.GetGameObject().GetTransform(), "Top", LIST_GAP);
+    engine::HorizontalLayoutGroup& bottom = UIFactory::Row(lists.GetGameObject().GetTransform(), "Bottom", LIST_GAP);
+    const auto group = [&](engine::HorizontalLayoutGroup& row, const char* name, const char* caption) {
+        engine::VerticalLayoutGroup& column = UIFactory::Column(row.GetGameObject().GetTransform(), name);
+        engine::Text& label = UIFactory::Label(column.GetGameObject().GetTransform(), "Title", caption,
+                                               TextSize::Body, theme.Palette.TextMuted);
+        UIFactory::SetPreferredSize(label.GetGameObject(), {ITEM_SLOT_WIDTH * 2.0f, -1.0f});
+        return &UIFactory::Row(column.GetGameObject().GetTransform(), "Slots", SLOT_GAP).GetGameObject().GetTransform();
+    };
+    engine::Transform* targets = group(top, "Targets", "Targets");
+    engine::Transform* rewards = group(top, "Rewards", "Rewards");
     engine::Text& note = frame.AddText("NoRewardNote", "No reward for this level.", TextSize::Caption);
     note.SetColor(theme.Palette.TextMuted);
     note.GetGameObject().SetActive(false);
@@ -110,8 +133,11 @@ Popup& LevelPlay::Build(engine::Transform& layer) {
 
     LevelPlay& popup = frame.AddPopup<LevelPlay>();
     popup.LevelText = engine::Handle<engine::Text>(frame.Title);
-    popup.TargetSlotParent = engine::Handle<engine::Transform>(&targets.GetGameObject().GetTransform());
-    popup.RewardSlotParent = engine::Handle<engine::Transform>(&rewards.GetGameObject().GetTransform());
+    popup.TargetSlotParent = engine::Handle<engine::Transform>(targets);
+    popup.RewardSlotParent = engine::Handle<engine::Transform>(rewards);
+    popup.listsTop = engine::Handle<engine::Transform>(&top.GetGameObject().GetTransform());
+    popup.listsBottom = engine::Handle<engine::Transform>(&bottom.GetGameObject().GetTransform());
+    popup.listWidth = frame.TextWidth;
     popup.BoosterSlotParent = engine::Handle<engine::Transform>(&boosters.GetGameObject().GetTransform());
     popup.NoRewardNote = engine::Handle<engine::GameObject>(&note.GetGameObject());
     popup.PlayButton = engine::Handle<engine::Button>(playButton.FindButton());

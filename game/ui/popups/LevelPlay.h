@@ -38,6 +38,10 @@ public:
 
 private:
     void ClearSlots();
+    void ArrangeLists();
+
+    static constexpr float SLOT_GAP = 10.0f;
+    static constexpr float LIST_GAP = 36.0f;
 
     engine::Handle<engine::Text> LevelText;
     engine::Handle<engine::Transform> TargetSlotParent;
@@ -48,6 +52,8 @@ private:
     engine::Handle<engine::GameObject> NoRewardNote;
     std::vector<ItemSlot> ListTargetItem;
     std::vector<ItemSlot> ListRewardItem;
+    engine::Handle<engine::Transform> listsTop, listsBottom;
+    float listWidth = 0.0f;
     bool isStarting = false;
     engine::Subscription playClicked, closeClicked;
 };

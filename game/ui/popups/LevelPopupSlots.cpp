@@ -30,11 +30,11 @@ ItemSlot BuildItemSlot(engine::Transform& parent, std::string name, std::string_
     UIFactory::SetPreferredSize(card.GetGameObject(), size);
     ItemSlot slot;
     slot.Root = &card.GetGameObject();
-    slot.Icon = &UIFactory::Icon(card, "Icon", emoji, 58.0f);
-    UIFactory::Place(RectOf(slot.Icon->GetGameObject()), {0.5f, 1.0f}, {0.0f, -14.0f}, glm::vec2(58.0f));
+    slot.Icon = &UIFactory::Icon(card, "Icon", emoji, 50.0f);
+    UIFactory::Place(RectOf(slot.Icon->GetGameObject()), {0.5f, 1.0f}, {0.0f, -12.0f}, glm::vec2(50.0f));
     slot.Icon->GetGameObject().SetActive(!emoji.empty());
     slot.Amount = &UIFactory::Label(card, "Amount", std::move(amount), TextSize::Body, theme.Palette.TextDark);
-    UIFactory::Place(RectOf(slot.Amount->GetGameObject()), {0.5f, 0.0f}, {0.0f, 14.0f},
+    UIFactory::Place(RectOf(slot.Amount->GetGameObject()), {0.5f, 0.0f}, {0.0f, 12.0f},
                      {ITEM_SLOT_WIDTH - 12.0f, 36.0f});
     slot.Root->SetActive(true);
     return slot;

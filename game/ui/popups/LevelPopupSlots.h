@@ -23,8 +23,8 @@ struct ItemSlot {
     engine::Text* Amount = nullptr;
 };
 
-inline constexpr float ITEM_SLOT_WIDTH = 108.0f;
-inline constexpr float ITEM_SLOT_HEIGHT = 118.0f;
+inline constexpr float ITEM_SLOT_WIDTH = 96.0f;
+inline constexpr float ITEM_SLOT_HEIGHT = 104.0f;
 
 // A tile under `parent` (a row), active.
 ItemSlot BuildItemSlot(engine::Transform& parent, std::string name, std::string_view emoji, std::string amount);

@@ -237,6 +237,14 @@ TEST_F(LevelPopupScreenshotTest, LevelStartWithItsGoalsAndRewards) {
     ShootBothWays("LevelPlayPopup", *top->GetPopupWithType(PopupType::LevelPlayPopup));
 }
 
+TEST_F(LevelPopupScreenshotTest, LevelStartWithTheMostGoalsAndRewardsALevelHas) {
+    map.Targets.resize(5, map.Targets.back());
+    map.Rewards.resize(4, map.Rewards.back());
+    TopPopupHandler::Show(PopupType::LevelPlayPopup, {});
+    Step(30);
+    ShootBothWays("LevelPlayPopup_long", *top->GetPopupWithType(PopupType::LevelPlayPopup));
+}
+
 TEST_F(LevelPopupScreenshotTest, LevelCompleteWithTwoStarsAndItsButtons) {
     GameplayPopupHandler::Show(PopupType::LevelCompletePopup, {}, {});
     Step(60 * 3);
