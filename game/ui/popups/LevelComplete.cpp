@@ -63,8 +63,8 @@ void LevelComplete::HandleBeforeShow() {
 
     // The next level is not unlocked yet, so the highest level reached still is this one on a
     // first clear.
-    const IMap* map = flow.CurrentMap();
-    if (map != nullptr && flow.MaxLevelReached() == flow.CurrentLevel()) {
+    const std::optional<LevelContents> map = flow.CurrentMap();
+    if (map && flow.MaxLevelReached() == flow.CurrentLevel()) {
         for (size_t j = 0; j < map->Rewards.size() && j < ListRewardItem.size(); ++j) {
             const MapReward& reward = map->Rewards[j];
             const RewardItem& cell = ListRewardItem[j];
@@ -86,8 +86,8 @@ void LevelComplete::HandleBeforeShow() {
 
 void LevelComplete::CollectReward(int times) {
     const LevelPopupFlow& flow = LevelPopupFlow::Get();
-    const IMap* map = flow.CurrentMap();
-    if (map == nullptr) return;
+    const std::optional<LevelContents> map = flow.CurrentMap();
+    if (!map) return;
     for (MapReward reward : map->Rewards) {
         reward.Amount *= times;
         flow.AddReward(reward);

@@ -46,15 +46,16 @@ engine::Routine LevelFail::FillRoutine() {
 
     // A second show lists the goals afresh rather than twice.
     ClearSlots();
-    const IMap* map = flow.CurrentMap();
+    const std::optional<LevelContents> map = flow.CurrentMap();
     engine::Transform* parent = LevelTargetSlotParent.Resolve();
-    if (map != nullptr && parent != nullptr) {
-        for (const ITarget& target : map->Targets) {
-            const ItemSlot tile = BuildItemSlot(*parent, fmt::format("Target{}", LevelTargetSlots.size() + 1),
-                                                TargetIcon(target), AmountText(target.Amount));
+    if (map && parent != nullptr) {
+        for (size_t i = 0; i < map->Goals.size(); ++i) {
+            const LevelGoal& goal = map->Goals[i];
+            const ItemSlot tile = BuildItemSlot(*parent, fmt::format("Target{}", i + 1), goal.Icon,
+                                                AmountText(goal.Amount));
             engine::GameObject& done = AddSlotMark(tile, "Done", "✅");
             engine::GameObject& failed = AddSlotMark(tile, "Failed", "❌");
-            const bool completed = flow.LevelRun.IsTargetCompleted(target);
+            const bool completed = flow.LevelRun.IsGoalCompleted(i);
             done.SetActive(completed);
             failed.SetActive(!completed);
             LevelTargetSlots.push_back({engine::Handle<engine::GameObject>(tile.Root),

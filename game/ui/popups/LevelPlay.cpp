@@ -33,12 +33,12 @@ void LevelPlay::HandleBeforeShow() {
 
     // A show over a show still on screen starts from fresh tiles.
     ClearSlots();
-    const IMap* map = flow.CurrentMap();
-    if (map == nullptr) return;
+    const std::optional<LevelContents> map = flow.CurrentMap();
+    if (!map) return;
     if (engine::Transform* parent = TargetSlotParent.Resolve()) {
-        for (const ITarget& target : map->Targets)
+        for (const LevelGoal& goal : map->Goals)
             ListTargetItem.push_back(BuildItemSlot(*parent, fmt::format("Target{}", ListTargetItem.size() + 1),
-                                                   TargetIcon(target), AmountText(target.Amount)));
+                                                   goal.Icon, AmountText(goal.Amount)));
     }
     if (engine::Transform* parent = RewardSlotParent.Resolve()) {
         for (const MapReward& reward : map->Rewards)

@@ -1,19 +1,18 @@
 #pragma once
 // What the level's popups (start, complete, fail, pause, extra time) ask of the game flow and of
-// the level run, in one place. Each member starts as the game's own call (GameManager,
-// GamePlayManager, the currency handler, the data store, the tutorial); tests put small fakes in
-// to drive a popup's rules, and Reset puts the game's calls back.
-//
-// LevelRun holds what the level run answers: the stars of the countdown, whether a goal is met,
-// the extra time and the loss, the lucky spin. Where the level run has no such call yet, its
-// member answers: no star, no goal met, an extra-time choice that does nothing (each logged
-// once), and no spin (the complete popup then hides its spin button).
+// the level run, in one place. Those sit above the popups' layer, so the boot fills each member
+// with the game's own call (game/LevelPopupWiring.cpp); tests put small fakes in to drive a
+// popup's rules. Until filled (and after Reset) each answers as if no game were there: no level
+// and no map, nothing starts or is left, no tutorial runs, no star, no goal met, no spin (the
+// complete popup then has no spin button); the data store's own questions and grants still work.
 #include "game/core/settings/MapReward.h"
 #include "game/core/types/SceneType.h"
-#include "game/level/IMap.h"
-#include "game/level/ITarget.h"
 
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Transform;
@@ -21,10 +20,23 @@ class Transform;
 
 namespace kuvo {
 
+// One goal of a level as the popups show it: the creature's emoji (empty when it has none) and
+// how many to eat.
+struct LevelGoal {
+    std::string Icon;
+    int Amount = 0;
+};
+
+// What a level's map holds for its popups: its goals and its first-clear rewards, in order.
+struct LevelContents {
+    std::vector<LevelGoal> Goals;
+    std::vector<MapReward> Rewards;
+};
+
 struct LevelRunHooks {
     using Action = std::function<void()>;
     std::function<int()> GameStarAchieved;                 // stars of the level just won
-    std::function<bool(const ITarget&)> IsTargetCompleted;  // a goal of the level is met
+    std::function<bool(size_t goalIndex)> IsGoalCompleted;  // goal i of the current map is met
     Action OnAddMoreTime;                                   // the extra time was paid for
     Action OnLoseGame;                                      // the extra time was declined
     // Builds the reel under the complete popup's host (once, when the popup is built).
@@ -38,7 +50,7 @@ struct LevelPopupFlow {
     using Action = std::function<void()>;
 
     std::function<int()> CurrentLevel;
-    std::function<const IMap*()> CurrentMap;
+    std::function<std::optional<LevelContents>()> CurrentMap;  // nothing when the level has no map
     std::function<int()> MaxLevelReached;
     std::function<int()> TotalEnergy;
     std::function<bool()> IsUnlimitedEnergy;  // an unlimited-energy period runs
@@ -54,6 +66,7 @@ struct LevelPopupFlow {
     LevelRunHooks LevelRun;
 
     static LevelPopupFlow& Get();
+    // Back to the answers of no game being there.
     static void Reset();
 };
 

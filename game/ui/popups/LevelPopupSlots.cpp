@@ -6,9 +6,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/records/ItemDataSO.h"
 #include "game/core/settings/GameRewardSetting.h"
-#include "game/core/settings/GameSettings.h"
-#include "game/level/GameManager.h"
-#include "game/level/TargetType.h"
 #include "game/ui/theme/Theme.h"
 #include "game/ui/theme/UIFactory.h"
 
@@ -45,15 +42,6 @@ engine::GameObject& AddSlotMark(const ItemSlot& slot, std::string name, std::str
     UIFactory::Place(RectOf(mark.GetGameObject()), {1.0f, 1.0f}, {10.0f, 10.0f}, glm::vec2(40.0f));
     mark.GetGameObject().SetActive(false);
     return mark.GetGameObject();
-}
-
-std::string TargetIcon(const ITarget& target) {
-    const GameSettings* settings = GameManager::gameSettings();
-    if (settings == nullptr) return {};
-    const CharacterSetting* setting = target.targetType == TargetType::Boss
-                                          ? settings->GetBossSetting(target.GetBossType())
-                                          : settings->GetEnemySetting(target.GetEnemyType());
-    return setting != nullptr ? setting->Icon : std::string();
 }
 
 std::string RewardIcon(const MapReward& reward) {

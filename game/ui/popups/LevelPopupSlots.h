@@ -3,7 +3,6 @@
 // item's emoji over its amount ("x5"), and for the fail popup a done or failed mark in its
 // corner. Shared by the start, complete and fail popups so the three look alike.
 #include "game/core/settings/MapReward.h"
-#include "game/level/ITarget.h"
 
 #include <string>
 #include <string_view>
@@ -31,9 +30,6 @@ ItemSlot BuildItemSlot(engine::Transform& parent, std::string name, std::string_
 // A mark ("✅", "❌") at the tile's top-right corner, inactive.
 engine::GameObject& AddSlotMark(const ItemSlot& slot, std::string name, std::string_view emoji);
 
-// The goal creature's emoji: the enemy setting of an enemy goal, the boss setting of a boss
-// goal; empty when no setting is found.
-std::string TargetIcon(const ITarget& target);
 // The emoji of the reward's item definition; empty when the catalogue has none.
 std::string RewardIcon(const MapReward& reward);
 // "x" and the amount.

@@ -32,12 +32,7 @@ constexpr const char* PAUSE = "GameplayPopupHandler/PausePopup/Content/SafeArea/
 
 std::string At(const char* popup, const std::string& object) { return popup + object; }
 
-ITarget Goal(std::string type, int amount) {
-    ITarget target;
-    target.Type = std::move(type);
-    target.Amount = amount;
-    return target;
-}
+LevelGoal Goal(std::string icon, int amount) { return {std::move(icon), amount}; }
 
 MapReward Reward(std::string item, int amount) {
     MapReward reward;
@@ -51,13 +46,12 @@ class LevelPopupsTest : public PopupFixture {
 protected:
     void SetUp() override {
         PopupFixture::SetUp();
-        map.Index = 3;
-        map.Targets = {Goal("Carrot", 3), Goal("Apple", 5)};
+        map.Goals = {Goal("🥕", 3), Goal("🍎", 5)};
         map.Rewards = {Reward("Gem", 6), Reward("Star", 2)};
 
         LevelPopupFlow& flow = LevelPopupFlow::Get();
         flow.CurrentLevel = [this] { return level; };
-        flow.CurrentMap = [this] { return &map; };
+        flow.CurrentMap = [this] { return std::optional<LevelContents>(map); };
         flow.MaxLevelReached = [this] { return maxLevel; };
         flow.TotalEnergy = [this] { return energy; };
         flow.IsUnlimitedEnergy = [this] { return unlimited; };
@@ -78,7 +72,7 @@ protected:
         flow.IsTutorialCompleted = [this] { return tutorialCompleted; };
         flow.IsBackHome = [this] { return backHome; };
         flow.LevelRun.GameStarAchieved = [this] { return stars; };
-        flow.LevelRun.IsTargetCompleted = [this](const ITarget& target) { return met.count(target.Type) > 0; };
+        flow.LevelRun.IsGoalCompleted = [this](size_t goal) { return met.count(goal) > 0; };
         flow.LevelRun.OnAddMoreTime = [this] { ++extraTime; };
         flow.LevelRun.OnLoseGame = [this] { ++lost; };
         flow.LevelRun.BuildLuckySpin = [](engine::Transform&) {};
@@ -152,14 +146,14 @@ protected:
         return selected != nullptr ? selected->GetName() : "";
     }
 
-    IMap map;
+    LevelContents map;
     int level = 3, maxLevel = 3, energy = 2, stars = 3;
     bool unlimited = false, tutorialCompleted = true, backHome = false, adWatched = true;
     int starts = 0, missionWins = 0, missionLosses = 0, replays = 0, extraTime = 0, lost = 0, spins = 0;
     std::vector<int> unlocked;
     std::map<std::string, int> granted;
     std::vector<std::pair<SceneType, bool>> leaves;
-    std::set<std::string> met;
+    std::set<size_t> met;
     std::function<void(int)> spinReceiver;
     TopPopupHandler* top = nullptr;
     GameplayPopupHandler* gameplay = nullptr;
@@ -183,7 +177,7 @@ TEST_F(LevelPopupsTest, LevelStartListsTheChosenLevelsGoalsAndRewardsAfreshOnEve
 
     // Another level, without rewards: an empty row, and the note stays hidden.
     level = 4;
-    map.Targets = {Goal("Banana", 1)};
+    map.Goals = {Goal("🍌", 1)};
     map.Rewards.clear();
     TopPopupHandler::Show(PopupType::LevelPlayPopup, {});
     Step(ANIM_FRAMES * 4);
@@ -370,7 +364,7 @@ TEST_F(LevelPopupsTest, TheKeyboardReachesTheWinButtonsAndEnterPressesOne) {
 // ---- Level fail -------------------------------------------------------------------------------
 
 TEST_F(LevelPopupsTest, LossMarksEachGoalMetOrMissedAndTellsTheMissionsOnce) {
-    met = {"Apple"};
+    met = {1};
     GameplayPopupHandler::Show(PopupType::LevelFailPopup, {}, {});
     Step(ANIM_FRAMES * 4);
     LevelFail& loss = *Find<LevelFail>(PopupType::LevelFailPopup);

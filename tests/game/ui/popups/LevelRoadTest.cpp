@@ -1,6 +1,7 @@
 // A level's road through its popups on the whole game booted headless: the start popup's Play
 // from home, the game scene, the win screen opened as the level run opens it, Next, and home
-// again opening the next level's start popup. Only the level run's star count is given here.
+// again opening the next level's start popup. Only the level run's star count is given here,
+// after the boot has filled the popups' door.
 #include "game/economy/currency/CurrencyHandler.h"
 #include "game/level/GameManager.h"
 #include "game/ui/framework/GameplayPopupHandler.h"
@@ -30,8 +31,8 @@ protected:
 };
 
 TEST_F(LevelRoadTest, FromTheStartPopupIntoTheLevelAndThroughItsWinToTheNextLevelsStartPopup) {
-    LevelPopupFlow::Get().LevelRun.GameStarAchieved = [] { return 3; };
     BootToHome();
+    LevelPopupFlow::Get().LevelRun.GameStarAchieved = [] { return 3; };
     const int energy = CurrencyHandler::TotalEnergy();
     const int gems = CurrencyHandler::TotalGem();
 

@@ -9,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/settings/GameSettings.h"
 #include "game/ui/popups/ConfirmPopup.h"
 #include "game/ui/popups/LevelPopupFlow.h"
 #include "game/ui/popups/RegisterPopups.h"
@@ -187,15 +186,7 @@ TEST_F(PopupScreenshotTest, AdBreakCountingDown) {
 class LevelPopupScreenshotTest : public PopupScreenshotTest {
 protected:
     void SetUp() override {
-        settings = GameSettings::LoadFrom(GAME_CONTENT_DIR);
-        if (settings) GameSettings::SetCurrent(&*settings);
-        map.Index = 7;
-        for (const auto& [type, amount] : {std::pair{"Carrot", 4}, std::pair{"Apple", 6}, std::pair{"Banana", 2}}) {
-            ITarget target;
-            target.Type = type;
-            target.Amount = amount;
-            map.Targets.push_back(target);
-        }
+        map.Goals = {{"🥕", 4}, {"🍎", 6}, {"🍌", 2}};
         for (const auto& [item, amount] : {std::pair{"Gem", 6}, std::pair{"Star", 2}}) {
             MapReward reward;
             reward.rewardType = RewardType::Currency;
@@ -205,7 +196,7 @@ protected:
         }
         LevelPopupFlow& flow = LevelPopupFlow::Get();
         flow.CurrentLevel = [] { return 7; };
-        flow.CurrentMap = [this] { return &map; };
+        flow.CurrentMap = [this] { return std::optional<LevelContents>(map); };
         flow.MaxLevelReached = [] { return 7; };
         flow.UnlockNextLevel = [](int) {};
         flow.SetCompleteData = [] {};
@@ -213,7 +204,7 @@ protected:
         flow.AddReward = [](const MapReward&) {};
         flow.IsTutorialCompleted = [] { return true; };
         flow.LevelRun.GameStarAchieved = [] { return 2; };
-        flow.LevelRun.IsTargetCompleted = [](const ITarget& target) { return target.Type == "Apple"; };
+        flow.LevelRun.IsGoalCompleted = [](size_t goal) { return goal == 1; };
         flow.LevelRun.BuildLuckySpin = [](engine::Transform&) {};
         PopupScreenshotTest::SetUp();
         if (IsSkipped()) return;
@@ -222,12 +213,10 @@ protected:
     }
     void TearDown() override {
         LevelPopupFlow::Reset();
-        GameSettings::SetCurrent(nullptr);
         PopupScreenshotTest::TearDown();
     }
 
-    std::optional<GameSettings> settings;
-    IMap map;
+    LevelContents map;
     GameplayPopupHandler* gameplay = nullptr;
 };
 
@@ -238,7 +227,7 @@ TEST_F(LevelPopupScreenshotTest, LevelStartWithItsGoalsAndRewards) {
 }
 
 TEST_F(LevelPopupScreenshotTest, LevelStartWithTheMostGoalsAndRewardsALevelHas) {
-    map.Targets.resize(5, map.Targets.back());
+    map.Goals.resize(5, map.Goals.back());
     map.Rewards.resize(4, map.Rewards.back());
     TopPopupHandler::Show(PopupType::LevelPlayPopup, {});
     Step(30);
