@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/LayoutGroup.h"
+#include "game/actors/boosters/BoosterSlot.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/framework/PopupFrame.h"
 #include "game/ui/framework/PopupHandler.h"
@@ -123,7 +124,9 @@ Popup& LevelPlay::Build(engine::Transform& layer) {
     engine::Text& note = frame.AddText("NoRewardNote", "No reward for this level.", TextSize::Caption);
     note.SetColor(theme.Palette.TextMuted);
     note.GetGameObject().SetActive(false);
+    frame.AddText("BoostersTitle", "Boosters").SetColor(theme.Palette.TextMuted);
     engine::VerticalLayoutGroup& boosters = UIFactory::Column(body, "Boosters");
+    Models::BoosterModel::BuildBoosterSlotRow(boosters.GetGameObject().GetTransform());
 
     ButtonOptions play;
     play.Icon = "▶️";

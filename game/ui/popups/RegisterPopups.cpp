@@ -5,6 +5,7 @@
 #include "game/ui/framework/PopupLayers.h"
 #include "game/ui/framework/PopupRegistry.h"
 #include "game/ui/popups/AdBreakPopup.h"
+#include "game/ui/popups/BoosterOptionsPopup.h"
 #include "game/ui/popups/ConfirmPopup.h"
 #include "game/ui/popups/EnergyPopup.h"
 #include "game/ui/popups/LevelComplete.h"
@@ -23,6 +24,7 @@ void RegisterPopups() {
     PopupRegistry::Register(PopupType::NoEnergyPopup, PopupLayerKind::Top, EnergyPopup::Build);
     PopupRegistry::Register(PopupType::AdBreakPopup, PopupLayerKind::Top, AdBreakPopup::Build);
     PopupRegistry::Register(PopupType::LevelPlayPopup, PopupLayerKind::Top, LevelPlay::Build);
+    PopupRegistry::Register(PopupType::BoosterOptionPopup, PopupLayerKind::Top, BoosterOptionsPopup::Build);
     PopupRegistry::Register(PopupType::LevelCompletePopup, PopupLayerKind::Gameplay, LevelComplete::Build);
     PopupRegistry::Register(PopupType::LevelFailPopup, PopupLayerKind::Gameplay, LevelFail::Build);
     PopupRegistry::Register(PopupType::PausePopup, PopupLayerKind::Gameplay, PausePopup::Build);
