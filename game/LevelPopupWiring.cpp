@@ -1,6 +1,10 @@
 #include "game/LevelPopupWiring.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "game/actors/boosters/BoosterInjection.h"
+#include "game/actors/boosters/BoosterOption.h"
+#include "game/actors/boosters/BoosterSlot.h"
 #include "game/core/DBMapping.h"
 #include "game/core/settings/GameSettings.h"
 #include "game/economy/currency/CurrencyHandler.h"
@@ -8,6 +12,9 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayManager.h"
 #include "game/level/IMap.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelState.h"
+#include "game/level/LuckySpinController.h"
 #include "game/level/TargetType.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/popups/LevelPopupFlow.h"
@@ -34,11 +41,12 @@ std::optional<LevelContents> ContentsOf(const IMap* map) {
     return contents;
 }
 
-// One line per missing answer of the level run, not one per frame or tap.
-void WarnOnce(bool& warned, const char* what) {
-    if (warned) return;
-    warned = true;
-    engine::Debug::LogWarningFormat("The level run has not installed {}", what);
+// The level state of the game scene's level, or null outside a level (logged).
+LevelState* LevelStateOfScene() {
+    LevelController* level = LevelController::Instance();
+    LevelState* state = level != nullptr ? level->levelState.Resolve() : nullptr;
+    if (state == nullptr) engine::Debug::LogWarning("No level to hear the extra-time choice");
+    return state;
 }
 
 }  // namespace
@@ -60,18 +68,40 @@ void OpenLevelPopupFlow() {
     flow.IsTutorialCompleted = [] { return TutorialManager::IsTutorialCompleted(); };
     flow.IsBackHome = [] { return TutorialManager::IsBackHome(); };
 
-    // The level run's own answers go here as its calls land; until then the popups hear these.
-    static bool stars = false, goals = false, addTime = false, lose = false;
-    flow.LevelRun.GameStarAchieved = [] {
-        WarnOnce(stars, "its star count: no star");
-        return 0;
+    flow.LevelRun.GameStarAchieved = [] { return GamePlayManager::GameStarAchieved(); };
+    flow.LevelRun.IsGoalCompleted = [](size_t goal) {
+        const IMap* map = GameManager::currentMap();
+        return map != nullptr && goal < map->Targets.size() && GamePlayManager::IsTargetCompleted(map->Targets[goal]);
     };
-    flow.LevelRun.IsGoalCompleted = [](size_t) {
-        WarnOnce(goals, "its goal check: no goal met");
-        return false;
+    flow.LevelRun.OnAddMoreTime = [] {
+        if (LevelState* state = LevelStateOfScene()) state->OnAddMoreTime();
     };
-    flow.LevelRun.OnAddMoreTime = [] { WarnOnce(addTime, "its extra time"); };
-    flow.LevelRun.OnLoseGame = [] { WarnOnce(lose, "its loss"); };
+    flow.LevelRun.OnLoseGame = [] {
+        if (LevelState* state = LevelStateOfScene()) state->OnLoseGame();
+    };
+    flow.LevelRun.BuildLuckySpin = [](engine::Transform& host) { LuckySpinController::Build(host); };
+    flow.LevelRun.ShowLuckySpin = [](engine::Transform& host, std::function<void(int)> receiver) {
+        LuckySpinController* reel = host.GetGameObject().GetComponentInChildren<LuckySpinController>(true);
+        if (reel == nullptr) return false;
+        reel->ShowSpinPopup(std::move(receiver));
+        return true;
+    };
+
+    using namespace Models::BoosterModel;
+    flow.Boosters.BuildSlotRow = [](engine::Transform& host) { BuildBoosterSlotRow(host); };
+    flow.Boosters.BuildOptionList = [](engine::Transform& host, glm::vec2 size) -> engine::Component* {
+        return &BuildBoosterOptionList(host, size);
+    };
+    flow.Boosters.InitializeOptions = [] {
+        BoosterInjection* injection = BoosterInjection::Current();
+        if (injection == nullptr) return false;
+        injection->InitializeOptionsBooster();
+        return true;
+    };
+    flow.Boosters.FindOption = [](engine::Component& list, BoosterItemType type) -> engine::Component* {
+        auto* options = dynamic_cast<BoosterOptionHandler*>(&list);
+        return options != nullptr ? options->GetBoosterOption(type) : nullptr;
+    };
 }
 
 }  // namespace kuvo

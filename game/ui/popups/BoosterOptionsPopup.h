@@ -3,6 +3,7 @@
 // slot the player tapped on the level-start popup, which it covers and which comes back when it
 // closes. Choosing is the list's own business; Done and Close both just close the popup through
 // the top layer.
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Subscription.h"
 #include "engine/ui/Button.h"
@@ -10,12 +11,6 @@
 #include "game/ui/framework/Popup.h"
 
 namespace kuvo {
-
-namespace Models::BoosterModel {
-class BoosterOption;
-class BoosterOptionHandler;
-class IBoosterInjection;
-}  // namespace Models::BoosterModel
 
 class BoosterOptionsPopup final : public Popup {
 public:
@@ -27,21 +22,17 @@ public:
     void OnClickedDoneButton();
 
     // The option list's tile of that booster, or null (the tutorial points at it).
-    Models::BoosterModel::BoosterOption* GetBoosterOption(BoosterItemType type) const;
+    engine::Component* GetBoosterOption(BoosterItemType type) const;
     engine::Button* DoneButton() const { return btnDone.Resolve(); }
     engine::Button* FindCloseButton() const { return btnClose.Resolve(); }
 
     static Popup& Build(engine::Transform& layer);
 
 private:
-    // The selection root rides on the top layer from its first frame, after the popups woke.
-    Models::BoosterModel::IBoosterInjection* FindInjection();
-
     engine::Handle<engine::Button> btnClose;
     engine::Handle<engine::Button> btnDone;
-    engine::Handle<Models::BoosterModel::BoosterOptionHandler> optionHandler;
-    Models::BoosterModel::IBoosterInjection* iBoosterInjection = nullptr;
-    engine::Subscription doneClicked, closeClicked, boosterSelected;
+    engine::Handle<engine::Component> optionHandler;
+    engine::Subscription doneClicked, closeClicked;
 };
 
 }  // namespace kuvo

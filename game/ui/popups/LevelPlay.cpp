@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/LayoutGroup.h"
-#include "game/actors/boosters/BoosterSlot.h"
 #include "game/ui/audio/AudioController.h"
 #include "game/ui/framework/PopupFrame.h"
 #include "game/ui/framework/PopupHandler.h"
@@ -124,9 +123,10 @@ Popup& LevelPlay::Build(engine::Transform& layer) {
     engine::Text& note = frame.AddText("NoRewardNote", "No reward for this level.", TextSize::Caption);
     note.SetColor(theme.Palette.TextMuted);
     note.GetGameObject().SetActive(false);
-    frame.AddText("BoostersTitle", "Boosters").SetColor(theme.Palette.TextMuted);
+    const BoosterSelectionHooks& selection = LevelPopupFlow::Get().Boosters;
+    if (selection.BuildSlotRow) frame.AddText("BoostersTitle", "Boosters").SetColor(theme.Palette.TextMuted);
     engine::VerticalLayoutGroup& boosters = UIFactory::Column(body, "Boosters");
-    Models::BoosterModel::BuildBoosterSlotRow(boosters.GetGameObject().GetTransform());
+    if (selection.BuildSlotRow) selection.BuildSlotRow(boosters.GetGameObject().GetTransform());
 
     ButtonOptions play;
     play.Icon = "▶️";

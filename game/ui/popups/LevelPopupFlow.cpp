@@ -29,6 +29,8 @@ LevelPopupFlow Unfilled() {
     flow.LevelRun.OnAddMoreTime = [] {};
     flow.LevelRun.OnLoseGame = [] {};
     flow.LevelRun.ShowLuckySpin = [](engine::Transform&, const std::function<void(int)>&) { return false; };
+    flow.Boosters.InitializeOptions = [] { return false; };
+    flow.Boosters.FindOption = [](engine::Component&, BoosterItemType) -> engine::Component* { return nullptr; };
     return flow;
 }
 
@@ -36,6 +38,8 @@ LevelPopupFlow Unfilled() {
 
 LevelPopupFlow& LevelPopupFlow::Get() {
     static LevelPopupFlow flow = Unfilled();
+    flow.Boosters.InitializeOptions = [] { return false; };
+    flow.Boosters.FindOption = [](engine::Component&, BoosterItemType) -> engine::Component* { return nullptr; };
     return flow;
 }
 

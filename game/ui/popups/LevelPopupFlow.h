@@ -4,9 +4,13 @@
 // with the game's own call (game/LevelPopupWiring.cpp); tests put small fakes in to drive a
 // popup's rules. Until filled (and after Reset) each answers as if no game were there: no level
 // and no map, nothing starts or is left, no tutorial runs, no star, no goal met, no spin (the
-// complete popup then has no spin button); the data store's own questions and grants still work.
+// complete popup then has no spin button), no booster selection; the data store's own questions
+// and grants still work.
 #include "game/core/settings/MapReward.h"
+#include "game/core/types/BoosterItemType.h"
 #include "game/core/types/SceneType.h"
+
+#include <glm/vec2.hpp>
 
 #include <cstddef>
 #include <functional>
@@ -15,8 +19,9 @@
 #include <vector>
 
 namespace engine {
+class Component;
 class Transform;
-}
+}  // namespace engine
 
 namespace kuvo {
 
@@ -46,6 +51,18 @@ struct LevelRunHooks {
     std::function<bool(engine::Transform& host, std::function<void(int rate)> receiver)> ShowLuckySpin;
 };
 
+// The pre-level booster selection's two views, which the boosters build into these popups.
+struct BoosterSelectionHooks {
+    // The slot row, under the level-start popup's host.
+    std::function<void(engine::Transform& host)> BuildSlotRow;
+    // The option list under the options popup's host, `size` big; its component, or null.
+    std::function<engine::Component*(engine::Transform& host, glm::vec2 size)> BuildOptionList;
+    // Fills the option list for the slot being edited; false when there is no selection to fill.
+    std::function<bool()> InitializeOptions;
+    // The list's tile of a booster kind, or null.
+    std::function<engine::Component*(engine::Component& list, BoosterItemType type)> FindOption;
+};
+
 struct LevelPopupFlow {
     using Action = std::function<void()>;
 
@@ -64,6 +81,7 @@ struct LevelPopupFlow {
     std::function<bool()> IsTutorialCompleted;
     std::function<bool()> IsBackHome;
     LevelRunHooks LevelRun;
+    BoosterSelectionHooks Boosters;
 
     static LevelPopupFlow& Get();
     // Back to the answers of no game being there.
