@@ -53,6 +53,7 @@ engine::GameObject* LevelComplete::FindStar(int index) const {
 void LevelComplete::HandleBeforeShow() {
     Popup::HandleBeforeShow();
     spinPaid = false;
+    if (engine::GameObject* cleared = ClearedText.Resolve()) cleared->SetActive(true);
     const LevelPopupFlow& flow = LevelPopupFlow::Get();
     AnalyticManager::AddEndEvent("LevelEndScreen", std::string("LevelEndScreen"));
     if (engine::GameObject* note = NoRewardNote.Resolve()) note->SetActive(false);
@@ -170,6 +171,9 @@ void LevelComplete::DoubleReward() {
     if (IsLoading || spinPaid || reel == nullptr) return;
     AudioController::PlayClick();
     const engine::Handle<LevelComplete> self(this);
+    // The reel takes the button's place while it runs, so the panel keeps its height.
+    if (engine::Button* spin = SpinButton.Resolve()) spin->GetGameObject().SetActive(false);
+    if (engine::GameObject* cleared = ClearedText.Resolve()) cleared->SetActive(false);
     LevelPopupFlow::Get().LevelRun.ShowLuckySpin(*reel, [self](int rate) {
         LevelComplete* popup = self.Resolve();
         // One payment per popup, however often the reel reports.
@@ -186,7 +190,7 @@ Popup& LevelComplete::Build(engine::Transform& layer) {
     engine::Transform& body = frame.Body->GetTransform();
     LevelComplete& popup = frame.AddPopup<LevelComplete>();
 
-    frame.AddText("Cleared", "Level Complete!", TextSize::Heading);
+    popup.ClearedText = engine::Handle<engine::GameObject>(&frame.AddText("Cleared", "Level Complete!", TextSize::Heading).GetGameObject());
     StarRowView& row = UIFactory::StarRow(body, "Stars", 0);
     for (int i = 0; i < StarRowView::STAR_COUNT; ++i) {
         engine::Image* slot = row.FindStar(i);

@@ -62,6 +62,7 @@ private:
     engine::Handle<engine::Button> SpinButton;
     engine::Handle<engine::Transform> spinController;  // the reel's host
     engine::Handle<engine::GameObject> NoRewardNote;
+    engine::Handle<engine::GameObject> ClearedText;
     int StarReceived = 0;
     bool IsLoading = false;
     bool spinPaid = false;

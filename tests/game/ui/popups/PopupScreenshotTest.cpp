@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/level/LuckySpinController.h"
 #include "game/ui/popups/ConfirmPopup.h"
 #include "game/ui/popups/LevelPopupFlow.h"
 #include "game/ui/popups/RegisterPopups.h"
@@ -205,7 +206,7 @@ protected:
         flow.IsTutorialCompleted = [] { return true; };
         flow.LevelRun.GameStarAchieved = [] { return 2; };
         flow.LevelRun.IsGoalCompleted = [](size_t goal) { return goal == 1; };
-        flow.LevelRun.BuildLuckySpin = [](engine::Transform&) {};
+        flow.LevelRun.BuildLuckySpin = [](engine::Transform& host) { LuckySpinController::Build(host); };
         PopupScreenshotTest::SetUp();
         if (IsSkipped()) return;
         gameplay = &PopupLayers::CreateGameplayLayer(GetScene());
