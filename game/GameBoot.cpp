@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "game/GameContentChecks.h"
+#include "game/LevelPopupWiring.h"
 #include "game/TutorialFlow.h"
 #include "game/actors/ActorTemplates.h"
 #include "game/actors/LevelJoystick.h"
@@ -102,6 +103,7 @@ void RegisterGameScenes() {
     // The popups of every layer, before any scene builds a layer.
     RegisterPopups();
     OpenPopupServices();
+    OpenLevelPopupFlow();
     // Templates and queries find their physics layers by name from the first scene on.
     PhysicsSettings::ApplyShipped();
     RegisterActorTemplates();

@@ -51,6 +51,21 @@ const Json* FindPoint(const Json& dump, int level) {
     return nullptr;
 }
 
+// The kinds a popup layer of the dump has on screen.
+std::vector<std::string> ShowingOn(const Json& dump, const std::string& layer) {
+    std::vector<std::string> kinds;
+    for (const Json& entry : dump["popups"])
+        if (entry["layer"] == layer)
+            for (const Json& popup : entry["showing"]) kinds.push_back(popup["kind"]);
+    return kinds;
+}
+
+bool HasText(const Json& dump, const std::string& text) {
+    for (const Json& element : dump["elements"])
+        if (element.value("text", "") == text) return true;
+    return false;
+}
+
 TEST(GameFlow, FromTheSplashHomeAndThroughItsLevelMap) {
     TempFolder folder;
     const fs::path content = folder.path / "content";
@@ -66,7 +81,10 @@ TEST(GameFlow, FromTheSplashHomeAndThroughItsLevelMap) {
                                    "tap \"Lv 2\"\n"
                                    "dump -\n"
                                    "tap \"Lv 1\"\n"
+                                   "wait-popup LevelPlayPopup 3\n"
                                    "dump -\n"
+                                   "tap TopPopupHandler/LevelPlayPopup/Content/SafeArea/Panel/BtnClose\n"
+                                   "wait-gone LevelPlayPopup 3\n"
                                    "tap \"Next\"\n"
                                    "wait 1.6\n"
                                    "dump -\n");
@@ -89,8 +107,37 @@ TEST(GameFlow, FromTheSplashHomeAndThroughItsLevelMap) {
     EXPECT_EQ(run.Dumps[2]["game"]["currentLevel"], home["game"]["currentLevel"]) << "the locked level did nothing";
     EXPECT_EQ(run.Dumps[3]["game"]["currentLevel"], 1);
     EXPECT_EQ(run.Dumps[3]["game"]["currentMap"], 1) << "level 1 is selected for its start popup";
+    EXPECT_EQ(ShowingOn(run.Dumps[3], "TopPopupHandler"), std::vector<std::string>{"LevelPlayPopup"});
+    EXPECT_TRUE(HasText(run.Dumps[3], "Play")) << "its Play button can be tapped";
     EXPECT_EQ(run.Dumps[4]["levelMap"]["page"], 2);
     EXPECT_EQ((*FindPoint(run.Dumps[4], 11))["status"], "Locked");
+}
+
+TEST(GameFlow, FromTheMapIntoALevelThroughItsStartPopup) {
+    TempFolder folder;
+    const fs::path content = folder.path / "content";
+    fs::copy(GAME_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::ofstream(content / "game_manager.json") << R"({"skipTutorial": true})";
+
+    const GameRun run = PlayScript(folder.path, content,
+                                   "wait-scene HomeScene 15\n"
+                                   "wait 1.2\n"
+                                   "dump -\n"
+                                   "tap \"Lv 1\"\n"
+                                   "wait-popup LevelPlayPopup 3\n"
+                                   "tap \"Play\"\n"
+                                   "tap \"Play\"\n"
+                                   "wait-scene GameScene 10\n"
+                                   "wait 0.5\n"
+                                   "dump -\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Log;
+    ASSERT_EQ(run.Dumps.size(), 2u) << run.Log;
+    const int before = run.Dumps[0]["currencies"]["energy"]["amount"];
+    const Json& level = run.Dumps[1];
+    EXPECT_EQ(level["game"]["currentScene"], "GameScene");
+    EXPECT_EQ(level["game"]["currentLevel"], 1);
+    EXPECT_EQ(level["currencies"]["energy"]["amount"], before - 1) << "Play tapped twice takes one energy";
+    EXPECT_TRUE(ShowingOn(level, "TopPopupHandler").empty()) << "the start popup has gone";
 }
 
 TEST(GameFlow, AFirstStartGoesOnToPlayAfterTheSplash) {

@@ -22,13 +22,17 @@ TEST(LevelRun, TheFirstLevelRunsFromItsStartBoardToTheEndOfItsCountdown) {
                                                         "wait 1\n"
                                                         "dump -\n"
                                                         "wait 62\n"
+                                                        "wait-popup RewardAdTimePopup 3\n"
+                                                        "dump -\n"
+                                                        "tap \"No Thanks\"\n"
+                                                        "wait-popup LevelFailPopup 3\n"
                                                         "dump -\n");
     const e2e::GameRun run = e2e::RunGame(data, {"--script", script.string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     std::vector<Json> dumps;
     for (const std::string& line : e2e::Lines(run.Out))
         if (!line.empty()) dumps.push_back(Json::parse(line));
-    ASSERT_EQ(dumps.size(), 3u);
+    ASSERT_EQ(dumps.size(), 4u);
     if (dumps[0]["tutorial"]["running"] == true) GTEST_SKIP() << "the tutorial's first step leads this level";
 
     const Json& board = dumps[0]["level"];
@@ -46,15 +50,16 @@ TEST(LevelRun, TheFirstLevelRunsFromItsStartBoardToTheEndOfItsCountdown) {
     EXPECT_EQ(playing["starsNow"], 3);
     EXPECT_EQ(playing["collect"]["level"], 1);
 
-    const Json& lost = dumps[2]["level"];
-    EXPECT_EQ(lost["state"], "lost") << "no extra-time popup in the game scene: lost at once";
+    EXPECT_EQ(dumps[2]["timeScale"], 0.0) << "the extra-time offer holds the level";
+    const Json& lost = dumps[3]["level"];
+    EXPECT_EQ(lost["state"], "lost") << "the extra time declined";
     EXPECT_LE(lost["timeLeft"].get<float>(), 0.0f);
     EXPECT_EQ(lost["targets"][0]["left"], 3);
     EXPECT_TRUE(lost["collect"]["enemies"].empty());
-    const Json& map = dumps[2]["records"]["MAP_SCROLLING"];
+    const Json& map = dumps[3]["records"]["MAP_SCROLLING"];
     EXPECT_EQ(map["MaxLevelReached"], 1) << "a loss unlocks nothing";
     EXPECT_EQ(map["LstMapDB"][0]["LstLevelDB"][0]["StarReceived"], 0);
-    EXPECT_EQ(dumps[2]["audio"]["musicPlaying"], false) << "the level's end stops its music";
+    EXPECT_EQ(dumps[3]["audio"]["musicPlaying"], false) << "the level's end stops its music";
 }
 
 }  // namespace

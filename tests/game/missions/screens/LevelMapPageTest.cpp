@@ -10,6 +10,7 @@
 #include "game/missions/screens/LevelMapContentCheck.h"
 #include "game/missions/screens/MapScrollingHandler.h"
 #include "game/missions/screens/MapTransition.h"
+#include "game/ui/framework/TopPopupHandler.h"
 #include "tests/game/level/FlowFixture.h"
 
 #include <cstdio>
@@ -112,8 +113,14 @@ TEST_F(LevelMapPageTest, ALockedPointDoesNothingAndAnOpenOneSelectsItsLevel) {
     ASSERT_NE(GameManager::CurrentIMap, nullptr);
     EXPECT_EQ(GameManager::CurrentIMap->Index, 3);
 
-    ASSERT_TRUE(Play("tap \"Lv 4\"\n"));
+    // Its start popup opens over the map; closed, the map can be tapped again.
+    ASSERT_TRUE(Play("wait-popup LevelPlayPopup 3\n"
+                     "tap TopPopupHandler/LevelPlayPopup/Content/SafeArea/Panel/BtnClose\n"
+                     "wait-gone LevelPlayPopup 3\n"));
+    ASSERT_TRUE(Play("tap \"Lv 4\"\nwait 0.5\n"));
     EXPECT_EQ(GameManager::currentLevel, 4) << "the level is selected all the same";
+    ASSERT_NE(TopPopupHandler::Instance(), nullptr);
+    EXPECT_FALSE(TopPopupHandler::Instance()->IsHasPopupShowing());
     EXPECT_EQ(GameManager::CurrentIMap->Index, 3) << "no map: the last one stays, and no start popup";
 }
 

@@ -9,7 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/level/LuckySpinController.h"
 #include "game/ui/popups/ConfirmPopup.h"
+#include "game/ui/popups/LevelPopupFlow.h"
 #include "game/ui/popups/RegisterPopups.h"
 #include "tests/game/ui/framework/PopupFixture.h"
 
@@ -178,6 +180,83 @@ TEST_F(PopupScreenshotTest, AdBreakCountingDown) {
     TopPopupHandler::Show(PopupType::AdBreakPopup, {});
     Step(90);
     ShootBothWays("AdBreakPopup", *top->GetPopupWithType(PopupType::AdBreakPopup));
+}
+
+// The level's popups, over the game flow's fakes: a level with three goals and two rewards,
+// won with two stars for the first time, lost with one goal met.
+class LevelPopupScreenshotTest : public PopupScreenshotTest {
+protected:
+    void SetUp() override {
+        map.Goals = {{"🥕", 4}, {"🍎", 6}, {"🍌", 2}};
+        for (const auto& [item, amount] : {std::pair{"Gem", 6}, std::pair{"Star", 2}}) {
+            MapReward reward;
+            reward.rewardType = RewardType::Currency;
+            reward.itemType = item;
+            reward.Amount = amount;
+            map.Rewards.push_back(reward);
+        }
+        LevelPopupFlow& flow = LevelPopupFlow::Get();
+        flow.CurrentLevel = [] { return 7; };
+        flow.CurrentMap = [this] { return std::optional<LevelContents>(map); };
+        flow.MaxLevelReached = [] { return 7; };
+        flow.UnlockNextLevel = [](int) {};
+        flow.SetCompleteData = [] {};
+        flow.SetCollectedDataWhenLose = [] {};
+        flow.AddReward = [](const MapReward&) {};
+        flow.IsTutorialCompleted = [] { return true; };
+        flow.LevelRun.GameStarAchieved = [] { return 2; };
+        flow.LevelRun.IsGoalCompleted = [](size_t goal) { return goal == 1; };
+        flow.LevelRun.BuildLuckySpin = [](engine::Transform& host) { LuckySpinController::Build(host); };
+        PopupScreenshotTest::SetUp();
+        if (IsSkipped()) return;
+        gameplay = &PopupLayers::CreateGameplayLayer(GetScene());
+        Step();
+    }
+    void TearDown() override {
+        LevelPopupFlow::Reset();
+        PopupScreenshotTest::TearDown();
+    }
+
+    LevelContents map;
+    GameplayPopupHandler* gameplay = nullptr;
+};
+
+TEST_F(LevelPopupScreenshotTest, LevelStartWithItsGoalsAndRewards) {
+    TopPopupHandler::Show(PopupType::LevelPlayPopup, {});
+    Step(30);
+    ShootBothWays("LevelPlayPopup", *top->GetPopupWithType(PopupType::LevelPlayPopup));
+}
+
+TEST_F(LevelPopupScreenshotTest, LevelStartWithTheMostGoalsAndRewardsALevelHas) {
+    map.Goals.resize(5, map.Goals.back());
+    map.Rewards.resize(4, map.Rewards.back());
+    TopPopupHandler::Show(PopupType::LevelPlayPopup, {});
+    Step(30);
+    ShootBothWays("LevelPlayPopup_long", *top->GetPopupWithType(PopupType::LevelPlayPopup));
+}
+
+TEST_F(LevelPopupScreenshotTest, LevelCompleteWithTwoStarsAndItsButtons) {
+    GameplayPopupHandler::Show(PopupType::LevelCompletePopup, {}, {});
+    Step(60 * 3);
+    ShootBothWays("LevelCompletePopup", *gameplay->GetPopupWithType(PopupType::LevelCompletePopup));
+}
+
+TEST_F(LevelPopupScreenshotTest, LevelFailWithOneGoalMet) {
+    GameplayPopupHandler::Show(PopupType::LevelFailPopup, {}, {});
+    Step(30);
+    ShootBothWays("LevelFailPopup", *gameplay->GetPopupWithType(PopupType::LevelFailPopup));
+}
+
+TEST_F(LevelPopupScreenshotTest, PauseWithItsSwitches) {
+    GameplayPopupHandler::Show(PopupType::PausePopup, {}, {});
+    Step(30);
+    ShootBothWays("PausePopup", *gameplay->GetPopupWithType(PopupType::PausePopup));
+}
+
+TEST_F(LevelPopupScreenshotTest, ExtraTimeOffer) {
+    GameplayPopupHandler::Show(PopupType::RewardAdTimePopup, {}, {});
+    Step(30);
+    ShootBothWays("RewardAdTimePopup", *gameplay->GetPopupWithType(PopupType::RewardAdTimePopup));
 }
 
 }  // namespace
