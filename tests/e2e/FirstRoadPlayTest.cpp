@@ -67,12 +67,14 @@ TEST_F(FirstRoadPlay, FromTheStoryThroughLevelOneWonToTheNextStepDueAtHome) {
         ASSERT_TRUE(dump["player"].value("alive", false)) << "eaten by a bigger creature";
     }
     ASSERT_EQ(dump["level"]["state"], "won") << dump["level"]["targets"].dump();
-    EXPECT_EQ(MapRecord().MaxLevelReached, 2);
+    driver->Send("wait-popup LevelCompletePopup 5");
+    driver->Send("wait 2.6");
+    EXPECT_EQ(MapRecord().MaxLevelReached, 2) << "the win screen saves the win";
 
-    // Home, as the win screen's way out takes the player: step three is due there, and until its
+    // Home, the win screen's way out in the tutorial: step three is due there, and until its
     // class is built the player goes on without it.
     testing_support::ExpectLog log(engine::LogLevel::Warning, "Tutorial step 3 is due but has no class yet");
-    GamePlayManager::LoadSceneAsync(SceneType::HomeScene, /*IsNext=*/true);
+    driver->Send("tap \"Home\"");
     dump = driver->Send("wait-scene HomeScene 20");
     dump = driver->Send("wait 1.5");
     EXPECT_EQ(dump["tutorial"]["step"], 3);
