@@ -1,0 +1,199 @@
+// A new player's road through the real program, driven in lockstep through its pipes by a test
+// that reads the dump and steers: the splash, the story skipped, level 1 with the stick's hand,
+// won, the win screen, home, level 2's start popup, Play, the countdown run out with the extra
+// time declined, the loss screen, Replay, won; then a restart on the same data folder keeps
+// everything earned. Every command the test sent is kept as a script: replayed headless it ends
+// in the same dump, and replayed under a virtual X display it plays the road in a real window and
+// saves pictures of the splash, the home map, a level in play and the win screen.
+#include "SourcePaths.h"
+
+#include "tests/e2e/support/GameProcess.h"
+#include "tests/support/SteeringBot.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+constexpr float STEP_SECONDS = 0.25f;
+
+// The road's driver: every command goes to the game and into the script being recorded.
+class Road {
+public:
+    explicit Road(PipedGame& game) : game(game) {}
+
+    Json Send(const std::string& command) {
+        script += command + "\n";
+        game.Send(command);
+        return game.Dump();
+    }
+    // Where a picture belongs in the window's replay.
+    void Mark(const std::string& name) { script += "#shot " + name + "\n"; }
+
+    // Presses Start once the board takes it, then steers until the level ends.
+    Json PlayLevel() {
+        Json dump = Send("wait-scene GameScene 20");
+        for (int i = 0; i < 40 && !(dump["level"].value("startBoard", false)); ++i) dump = Send("wait 0.25");
+        dump = Send("wait 1");
+        dump = Send("tap \"Start\"");
+        dump = Send("wait 0.5");
+        Mark("level");
+        testing_support::SteeringBot bot;
+        const int maxSteps = static_cast<int>((dump["level"].value("timeLeft", 0.0f) + 5.0f) / STEP_SECONDS);
+        for (int step = 0; step < maxSteps && dump["level"]["state"] == "playing"; ++step) {
+            const std::optional<glm::vec2> way = bot.Next(dump);
+            dump = Send(way ? fmt::format("move {:.3f} {:.3f} {}", way->x, way->y, STEP_SECONDS)
+                            : fmt::format("wait {}", STEP_SECONDS));
+        }
+        return dump;
+    }
+
+    const std::string& Script() const { return script; }
+
+private:
+    PipedGame& game;
+    std::string script;
+};
+
+const Json* Point(const Json& dump, int level) {
+    for (const Json& point : dump["levelMap"]["points"])
+        if (point["level"] == level) return &point;
+    return nullptr;
+}
+
+// The recorded script with its picture marks turned into shots (or dropped), without its end.
+std::string Replay(const std::string& recorded, const fs::path& shots) {
+    std::string out;
+    for (const std::string& line : Lines(recorded)) {
+        if (line.rfind("#shot ", 0) == 0) {
+            if (!shots.empty()) out += "shot " + (shots / (line.substr(6) + ".png")).string() + "\n";
+            continue;
+        }
+        if (line == "dump -" || line == "quit") continue;
+        out += line + "\n";
+    }
+    return out;
+}
+
+TEST(Road, ANewPlayerToTheSecondLevelWonAfterALossAndEverythingKeptAfterARestart) {
+    TempFolder data("fruitbite-road");
+    std::string script;
+    Json last;
+    {
+        PipedGame game(data.path);
+        ASSERT_TRUE(game.Started());
+        Road road(game);
+        road.Send("wait 1.5");
+        road.Mark("splash");
+        Json dump = road.Send("wait-scene TutorialScene 20");
+        road.Send("wait 2");
+        road.Send("tap \"Skip\"");
+
+        // Level 1: the stick's hand until the first press, then play.
+        dump = road.Send("wait-scene GameScene 20");
+        dump = road.Send("wait 1");
+        dump = road.Send("tap \"Start\"");
+        dump = road.Send("wait 1.5");
+        ASSERT_EQ(dump["tutorial"]["hand"]["shown"], true) << dump["tutorial"].dump();
+        dump = road.Send("tap LevelHud/SafeArea/JoystickArea");
+        EXPECT_EQ(dump["tutorial"]["step"], 3);
+        testing_support::SteeringBot bot;
+        for (int step = 0; step < 400 && dump["level"]["state"] == "playing"; ++step) {
+            const std::optional<glm::vec2> way = bot.Next(dump);
+            dump = road.Send(way ? fmt::format("move {:.3f} {:.3f} {}", way->x, way->y, STEP_SECONDS)
+                                 : fmt::format("wait {}", STEP_SECONDS));
+        }
+        ASSERT_EQ(dump["level"]["state"], "won") << dump["level"]["targets"].dump();
+        dump = road.Send("wait-popup LevelCompletePopup 5");
+        dump = road.Send("wait 2.6");
+        road.Mark("complete");
+        const int gemsAfterOne = dump["currencies"]["gem"];
+        EXPECT_GT(gemsAfterOne, 0) << "level 1's first-clear reward";
+
+        // Home: the map with level 1's stars and level 2 open, then level 2's start popup.
+        road.Send("tap \"Home\"");
+        dump = road.Send("wait-scene HomeScene 20");
+        dump = road.Send("wait 1.5");
+        road.Mark("home");
+        ASSERT_NE(Point(dump, 1), nullptr);
+        EXPECT_GE((*Point(dump, 1))["stars"].get<int>(), 1);
+        EXPECT_EQ((*Point(dump, 2))["status"], "NormalOpened");
+        const int energyAtHome = dump["currencies"]["energy"]["amount"];
+        road.Send("tap \"Lv 2\"");
+        dump = road.Send("wait-popup LevelPlayPopup 5");
+        road.Send("tap \"Play\"");
+
+        // Level 2 lost on time: the extra time is declined, the loss screen offers a replay.
+        dump = road.Send("wait-scene GameScene 20");
+        EXPECT_EQ(dump["currencies"]["energy"]["amount"], energyAtHome - 1) << "Play takes one energy";
+        for (int i = 0; i < 40 && !(dump["level"].value("startBoard", false)); ++i) dump = road.Send("wait 0.25");
+        road.Send("wait 1");
+        dump = road.Send("tap \"Start\"");
+        dump = road.Send("wait 0.5");
+        ASSERT_EQ(dump["level"]["state"], "playing");
+        dump = road.Send(fmt::format("wait {:.1f}", dump["level"]["timeLeft"].get<float>() + 0.5f));
+        dump = road.Send("wait-popup RewardAdTimePopup 5");
+        road.Send("tap \"No Thanks\"");
+        dump = road.Send("wait-popup LevelFailPopup 5");
+        EXPECT_EQ(dump["level"]["state"], "lost");
+        road.Send("tap \"Replay\"");
+        dump = road.Send("wait 1");
+
+        // The replay, won.
+        dump = road.PlayLevel();
+        ASSERT_EQ(dump["level"]["state"], "won") << dump["level"]["targets"].dump();
+        dump = road.Send("wait-popup LevelCompletePopup 5");
+        last = road.Send("wait 2.6");
+        road.Send("quit");
+        script = road.Script();
+        EXPECT_EQ(game.Finish(), 0) << ReadText(data.path / "stderr.txt");
+    }
+
+    // A restart on the same folder: the stars, the currencies and the tutorial's step are kept.
+    TempFolder second("fruitbite-road-restart");
+    const GameRun restart = RunGame(
+        data.path, {"--script", WriteScript(second.path, "wait-scene HomeScene 30\nwait 1\ndump -\n").string()});
+    ASSERT_EQ(restart.ExitCode, 0) << restart.Err;
+    const Json home = Json::parse(Lines(restart.Out).at(0));
+    EXPECT_GE((*Point(home, 1))["stars"].get<int>(), 1);
+    EXPECT_GE((*Point(home, 2))["stars"].get<int>(), 1);
+    EXPECT_EQ((*Point(home, 3))["status"], "NormalOpened");
+    EXPECT_EQ(home["currencies"]["gem"], last["currencies"]["gem"]);
+    EXPECT_EQ(home["currencies"]["star"], last["currencies"]["star"]);
+    EXPECT_EQ(home["tutorial"]["step"], 3);
+
+    // The same script on a fresh folder plays the same road to the same state.
+    TempFolder again("fruitbite-road-again");
+    const GameRun replay =
+        RunGame(again.path, {"--script", WriteScript(again.path, Replay(script, {}) + "dump -\n").string()});
+    ASSERT_EQ(replay.ExitCode, 0) << replay.Err;
+    const Json replayed = Json::parse(Lines(replay.Out).back());
+    EXPECT_EQ(replayed["level"], last["level"]);
+    EXPECT_EQ(replayed["currencies"], last["currencies"]);
+
+    // In a real window under a virtual display, with its pictures kept in the build folder.
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shots = fs::current_path() / "road";
+    fs::create_directories(shots);
+    TempFolder windowed("fruitbite-road-window");
+    const fs::path windowScript = WriteScript(windowed.path, Replay(script, shots) + "quit\n");
+    std::string command = "SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x720x24' ";
+    for (const std::string& arg : GameArguments(windowed.path, {"--window", "--script", windowScript.string()}))
+        command += "'" + arg + "' ";
+    command += "> '" + (windowed.path / "out.txt").string() + "' 2> '" + (windowed.path / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(windowed.path / "err.txt");
+    for (const char* name : {"splash", "home", "level", "complete"})
+        EXPECT_GT(fs::file_size(shots / (std::string(name) + ".png")), 10'000u) << name;
+}
+
+}  // namespace
