@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -136,6 +137,11 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string_view>& args, 
 
     if (o.DataDir.empty()) o.DataDir = DefaultDataDir(defaults);
     if (o.ContentDir.empty()) o.ContentDir = defaults.ContentDir;
+    // Folders are taken from where the program was started: a relative one is made whole now,
+    // so nothing that later joins a file to it can read it twice or from elsewhere.
+    std::error_code ec;
+    for (std::string* folder : {&o.DataDir, &o.ContentDir})
+        if (const auto whole = std::filesystem::absolute(*folder, ec); !ec) *folder = whole.lexically_normal().string();
     if (o.LogFile.empty()) o.LogFile = o.DataDir + "/" + std::string(LOG_FILE_NAME);
     result.Ok = true;
     return result;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,18 @@ TEST(CommandLine, RejectsUnknownFlagsAndBadValues) {
         EXPECT_FALSE(r.Ok) << joined;
         EXPECT_FALSE(r.Error.empty()) << joined;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, RelativeFoldersAreTakenFromWhereTheProgramStarted) {
+    const CommandLineResult r = Parse({"--data-dir", "saves/../saves", "--content-dir", "my content"});
+    ASSERT_TRUE(r.Ok) << r.Error;
+    const std::filesystem::path here = std::filesystem::current_path();
+    EXPECT_EQ(r.Options.DataDir, (here / "saves").string());
+    EXPECT_EQ(r.Options.ContentDir, (here / "my content").string());
 }
 
 }  // namespace
