@@ -140,7 +140,9 @@ TEST(Road, ANewPlayerToTheSecondLevelWonAfterALossAndEverythingKeptAfterARestart
         dump = road.Send("tap \"Start\"");
         dump = road.Send("wait 0.5");
         ASSERT_EQ(dump["level"]["state"], "playing");
-        dump = road.Send(fmt::format("wait {:.1f}", dump["level"]["timeLeft"].get<float>() + 0.5f));
+        for (int i = 0;
+             i < 20 && dump["level"]["state"] == "playing" && !dump["level"].value("extraTimeOffered", false); ++i)
+            dump = road.Send("wait 5");
         dump = road.Send("wait-popup RewardAdTimePopup 5");
         road.Send("tap \"No Thanks\"");
         dump = road.Send("wait-popup LevelFailPopup 5");
@@ -180,10 +182,12 @@ TEST(Road, ANewPlayerToTheSecondLevelWonAfterALossAndEverythingKeptAfterARestart
     EXPECT_EQ(replayed["level"], last["level"]);
     EXPECT_EQ(replayed["currencies"], last["currencies"]);
 
-    // In a real window under a virtual display, with its pictures kept in the build folder.
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    // In a real window under a virtual display, with its pictures kept in the build folder beside
+    // the script (a person can replay it: the game's flags are the tests' own).
     const fs::path shots = fs::current_path() / "road";
     fs::create_directories(shots);
+    std::ofstream(shots / "road.txt") << Replay(script, {});
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempFolder windowed("fruitbite-road-window");
     const fs::path windowScript = WriteScript(windowed.path, Replay(script, shots) + "quit\n");
     std::string command = "SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x720x24' ";

@@ -124,9 +124,9 @@ std::string PipedGame::ReadLine(int timeoutMs) {
     }
 }
 
-Json PipedGame::Dump() {
+Json PipedGame::Dump(int timeoutMs) {
     if (!Send("dump -")) return Json::value_t::discarded;
-    return Json::parse(ReadLine(), nullptr, false);
+    return Json::parse(ReadLine(timeoutMs), nullptr, false);
 }
 
 int PipedGame::Finish() {

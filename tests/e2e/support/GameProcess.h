@@ -53,8 +53,9 @@ public:
     bool Send(const std::string& line);
     // The next line the program writes; empty after `timeoutMs` or at its end.
     std::string ReadLine(int timeoutMs = 60'000);
-    // Sends "dump -" and parses the answer; a discarded value when none came.
-    Json Dump();
+    // Sends "dump -" and parses the answer; a discarded value when none came within `timeoutMs`
+    // (generous: a sanitizer build on a busy machine plays slowly).
+    Json Dump(int timeoutMs = 300'000);
     // Closes its input (the end of the script) and waits for the exit code.
     int Finish();
 
