@@ -188,6 +188,10 @@ TEST(Road, ANewPlayerToTheSecondLevelWonAfterALossAndEverythingKeptAfterARestart
     fs::create_directories(shots);
     std::ofstream(shots / "road.txt") << Replay(script, {});
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitized game drawing through software GL takes minutes; the plain build covers the window.
+    GTEST_SKIP() << "the window's replay runs in the plain build";
+#endif
     TempFolder windowed("fruitbite-road-window");
     const fs::path windowScript = WriteScript(windowed.path, Replay(script, shots) + "quit\n");
     std::string command = "SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x720x24' ";
