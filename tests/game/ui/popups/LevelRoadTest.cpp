@@ -14,20 +14,23 @@
 #include "game/actors/player/PlayerController.h"
 #include "game/core/settings/PhysicsSettings.h"
 #include "game/economy/currency/CurrencyHandler.h"
+#include "game/level/GameManager.h"
 #include "game/level/GamePlayManager.h"
 #include "game/level/GameplayStart.h"
-#include "game/ui/theme/ThemedButton.h"
-#include "game/level/GameManager.h"
 #include "game/ui/framework/GameplayPopupHandler.h"
 #include "game/ui/framework/TopPopupHandler.h"
 #include "game/ui/popups/LevelComplete.h"
 #include "game/ui/popups/LevelPlay.h"
 #include "game/ui/popups/LevelPopupFlow.h"
+#include "game/ui/theme/ThemedButton.h"
 #include "tests/game/level/FlowFixture.h"
+#include "tests/support/InProcessDriver.h"
+#include "tests/support/SteeringBot.h"
+
+#include <fmt/format.h>
 
 #include <cstdio>
 #include <deque>
-#include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -97,65 +100,18 @@ void EnsureCreatureTemplates() {
 
 // Commands handed to the play driver one at a time, as a process on the other end of
 // `--script -` would.
-class QueuedCommands final : public engine::DriverCommandSource {
-public:
-    explicit QueuedCommands(std::deque<engine::DriverCommand>& queue) : queue(queue) {}
-    Status Next(engine::DriverCommand& out, engine::DriverScriptError&) override {
-        if (queue.empty()) return Status::Pending;
-        out = queue.front();
-        queue.pop_front();
-        return Status::Command;
-    }
-
-private:
-    std::deque<engine::DriverCommand>& queue;
-};
-
 // Played through the driver as a player plays: taps by text and the stick.
 class LevelRoadPlayTest : public LevelRoadTest {
 protected:
-    void SetUp() override {
-        LevelRoadTest::SetUp();
-        dumps = std::tmpfile();
-    }
     void TearDown() override {
-        runner.reset();
-        if (dumps != nullptr) std::fclose(dumps);
+        driver.reset();
         engine::InputSystem::Reset();
         engine::Time::SetTimeScale(1.0f);
         GamePlayManager::gameState = GameState::None;
         LevelRoadTest::TearDown();
     }
-    void StartDriver() {
-        engine::ScriptRunnerOptions options;
-        options.DumpStream = dumps;
-        options.EndRunWithScript = false;
-        runner = std::make_unique<engine::ScriptRunner>(std::make_unique<QueuedCommands>(queue), options);
-        runner->Begin();
-    }
-    // One command, then the state once it is done.
-    nlohmann::json Send(const std::string& line) {
-        std::vector<engine::DriverCommand> parsed;
-        engine::DriverScriptError error;
-        EXPECT_TRUE(engine::DriverScript::Parse(line + "\ndump -\n", parsed, error)) << error.Message;
-        for (auto& command : parsed) queue.push_back(std::move(command));
-        std::string answer;
-        const bool arrived = StepUntil([this, &answer] { return ReadLine(answer); }, 4000);
-        EXPECT_TRUE(arrived) << line;
-        EXPECT_FALSE(runner->HasFailed()) << line;
-        return arrived ? nlohmann::json::parse(answer) : nlohmann::json::object();
-    }
-    bool ReadLine(std::string& out) {
-        std::fflush(dumps);
-        std::fseek(dumps, readFrom, SEEK_SET);
-        std::string line;
-        int c;
-        while ((c = std::fgetc(dumps)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-        if (c != '\n') return false;
-        readFrom = std::ftell(dumps);
-        out = std::move(line);
-        return true;
-    }
+    void StartDriver() { driver = std::make_unique<testing_support::InProcessDriver>(*host); }
+    nlohmann::json Send(const std::string& line) { return driver->Send(line); }
     static std::vector<std::string> Showing(const nlohmann::json& dump, const std::string& layer) {
         std::vector<std::string> kinds;
         for (const auto& entry : dump["popups"])
@@ -164,31 +120,8 @@ protected:
         return kinds;
     }
 
-    long readFrom = 0;
-    std::FILE* dumps = nullptr;
-    std::deque<engine::DriverCommand> queue;
-    std::unique_ptr<engine::ScriptRunner> runner;
+    std::unique_ptr<testing_support::InProcessDriver> driver;
 };
-
-// The nearest creature a goal still counts, as a stick direction from the player.
-std::optional<glm::vec2> TowardsNearestGoal(const nlohmann::json& dump) {
-    const auto& position = dump["player"]["position"];
-    const glm::vec2 player{position["x"].get<float>(), position["z"].get<float>()};
-    std::optional<glm::vec2> best;
-    float nearest = 1e9f;
-    for (const auto& target : dump["level"]["targets"]) {
-        if (target["left"].get<int>() <= 0) continue;
-        for (const auto& creature : target["creatures"]) {
-            const glm::vec2 at{creature["x"].get<float>(), creature["z"].get<float>()};
-            if (glm::distance(at, player) < nearest) {
-                nearest = glm::distance(at, player);
-                best = at - player;
-            }
-        }
-    }
-    if (best && glm::length(*best) > 1e-4f) *best = glm::normalize(*best);
-    return best;
-}
 
 TEST_F(LevelRoadPlayTest, StartPlayAndWinLevelOneThenNextOpensLevelTwosStartPopup) {
     BootToHome();
@@ -201,16 +134,19 @@ TEST_F(LevelRoadPlayTest, StartPlayAndWinLevelOneThenNextOpensLevelTwosStartPopu
     dump = Send("wait-scene GameScene 10");
     GamePlayManager* level = GamePlayManager::Instance();
     ASSERT_NE(level, nullptr);
-    ASSERT_TRUE(StepUntil([level] {
-        const GameplayStart* board = level->gameplayStart.Resolve();
-        const ThemedButton* start = board != nullptr ? board->StartButton.Resolve() : nullptr;
-        return level->GetPhase() == LevelPhase::StartBoard && start != nullptr && start->IsInteractable();
-    }, 600));
+    ASSERT_TRUE(StepUntil(
+        [level] {
+            const GameplayStart* board = level->gameplayStart.Resolve();
+            const ThemedButton* start = board != nullptr ? board->StartButton.Resolve() : nullptr;
+            return level->GetPhase() == LevelPhase::StartBoard && start != nullptr && start->IsInteractable();
+        },
+        600));
     dump = Send("tap \"Start\"");
     dump = Send("wait 0.5");
     ASSERT_EQ(dump["level"]["state"], "playing");
+    testing_support::SteeringBot bot;
     for (int step = 0; step < 200 && dump["level"]["state"] == "playing"; ++step) {
-        const std::optional<glm::vec2> way = TowardsNearestGoal(dump);
+        const std::optional<glm::vec2> way = bot.Next(dump);
         ASSERT_TRUE(way.has_value());
         dump = Send(fmt::format("move {:.3f} {:.3f} 0.25", way->x, way->y));
     }
