@@ -11,6 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/actors/WalkerAnimator.h"
 #include "game/actors/boosters/BoosterController.h"
 #include "game/actors/input/InputReader.h"
 #include "game/actors/player/AnimationController.h"
@@ -38,32 +39,7 @@ std::shared_ptr<InputReader> SharedInputReader() {
 
 // Idle breathes, walking bobs, dying greys the character with a last puff.
 std::shared_ptr<const engine::AnimatorController> CharacterAnimator() {
-    static const auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->Parameters = {{"Walk", engine::AnimatorParameterType::Bool},
-                         {"Die", engine::AnimatorParameterType::Trigger}};
-        engine::AnimatorStateDesc idle{"Idle"};
-        idle.Length = 1.4f;
-        idle.Pulse = 0.03f;
-        idle.Bob = 0.02f;
-        engine::AnimatorStateDesc walk{"Walk"};
-        walk.Length = 0.32f;
-        walk.Bob = 0.14f;
-        walk.Pulse = 0.04f;
-        engine::AnimatorStateDesc die{"Die"};
-        die.Length = 0.6f;
-        die.Loop = false;
-        die.Pulse = 0.3f;
-        die.Tint = {0.35f, 0.35f, 0.42f, 1.0f};
-        c->States = {idle, walk, die};
-        c->Transitions = {
-            {"", "Die", {{"Die", engine::AnimatorConditionMode::If}}, 0.05f},
-            {"Idle", "Walk", {{"Walk", engine::AnimatorConditionMode::If}}, 0.05f},
-            {"Walk", "Idle", {{"Walk", engine::AnimatorConditionMode::IfNot}}, 0.1f},
-        };
-        c->DefaultState = "Idle";
-        return c;
-    }();
+    static const auto controller = MakeWalkerAnimator({});
     return controller;
 }
 
@@ -74,7 +50,7 @@ struct EffectShape {
     float LifeTime;
     float StartScale, EndScale, Rise;
     bool Loop;
-    bool Behind;      // drawn behind the character (a halo) rather than over it
+    bool Behind;  // drawn behind the character (a halo) rather than over it
 };
 
 AnimationController::AnimationEffectControl MakeEffect(engine::GameObject& visual, const EffectShape& shape,

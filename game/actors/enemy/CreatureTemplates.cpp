@@ -11,57 +11,34 @@
 #include "engine/render/Animator.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/actors/WalkerAnimator.h"
 #include "game/actors/enemy/Enemy.h"
 #include "game/actors/enemy/PlayerDetector.h"
 #include "game/actors/player/CharacterLook.h"
 #include "game/actors/player/PlayerController.h"
 #include "game/core/settings/PhysicsSettings.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
 
 namespace kuvo {
 namespace {
 
-constexpr float BODY_HEIGHT = 1.0f;        // of the picture at scale 1
-constexpr float CONTACT_RADIUS = 0.45f;    // of the trigger at scale 1, as wide as the picture
+constexpr float BODY_HEIGHT = 1.0f;      // of the picture at scale 1
+constexpr float CONTACT_RADIUS = 0.45f;  // of the trigger at scale 1, as wide as the picture
 constexpr float SHADOW_SIZE = 0.9f;
-constexpr int GROUND_SORTING_ORDER = 9;    // under every character and creature
+constexpr int GROUND_SORTING_ORDER = 9;  // under every character and creature
 constexpr glm::vec4 SHADOW_TINT{0.0f, 0.0f, 0.0f, 0.3f};
 constexpr glm::vec4 RANGE_TINT{1.0f, 0.22f, 0.16f, 0.6f};
 
 // Idle breathes, walking bobs, dying greys the creature with a last puff.
 std::shared_ptr<const engine::AnimatorController> BossAnimator() {
-    static const auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->Parameters = {{"Walk", engine::AnimatorParameterType::Bool},
-                         {"Die", engine::AnimatorParameterType::Trigger}};
-        engine::AnimatorStateDesc idle{"Idle"};
-        idle.Length = 1.2f;
-        idle.Pulse = 0.04f;
-        idle.Bob = 0.02f;
-        engine::AnimatorStateDesc walk{"Walk"};
-        walk.Length = 0.36f;
-        walk.Bob = 0.12f;
-        walk.Pulse = 0.03f;
-        engine::AnimatorStateDesc die{"Die"};
-        die.Length = 0.6f;
-        die.Loop = false;
-        die.Pulse = 0.3f;
-        die.Tint = {0.35f, 0.35f, 0.42f, 1.0f};
-        c->States = {idle, walk, die};
-        c->Transitions = {
-            {"", "Die", {{"Die", engine::AnimatorConditionMode::If}}, 0.05f},
-            {"Idle", "Walk", {{"Walk", engine::AnimatorConditionMode::If}}, 0.05f},
-            {"Walk", "Idle", {{"Walk", engine::AnimatorConditionMode::IfNot}}, 0.1f},
-        };
-        c->DefaultState = "Idle";
-        return c;
-    }();
+    static const auto controller = MakeWalkerAnimator(
+        {.IdleLength = 1.2f, .IdlePulse = 0.04f, .WalkLength = 0.36f, .WalkBob = 0.12f, .WalkPulse = 0.03f});
     return controller;
 }
 
@@ -143,7 +120,8 @@ void BuildBossCharacter(engine::GameObject& root) {
     engine::GameObject& visual = scene.CreateGameObject("Visual", &root.GetTransform());
     engine::SpriteRenderer& picture = AddBody(visual);
     AddGroundMark(root, "Shadow", ShadowSprite(), SHADOW_SIZE, SHADOW_TINT);
-    engine::SpriteRenderer& range = AddGroundMark(root, "DetectionRange", CharacterLook::FamilyRingSprite(), 1.0f, RANGE_TINT);
+    engine::SpriteRenderer& range =
+        AddGroundMark(root, "DetectionRange", CharacterLook::FamilyRingSprite(), 1.0f, RANGE_TINT);
     range.GetGameObject().SetActive(false);
     auto& animator = picture.GetGameObject().AddComponent<engine::Animator>();
     animator.SetController(BossAnimator());
