@@ -55,13 +55,7 @@ std::optional<std::vector<LuckySpinController::SpinRate>> LuckySpinController::L
         });
         if (rates.empty() && !reader.HasProblems()) reader.AddProblem("\"spinRates\" lists no rate");
     }
-    if (reader.HasProblems()) {
-        reader.LogProblems();
-        if (problems != nullptr)
-            problems->insert(problems->end(), reader.GetProblems().begin(), reader.GetProblems().end());
-        return std::nullopt;
-    }
-    return rates;
+    return reader.Finish(std::optional(std::move(rates)), problems);
 }
 
 const LuckySpinController::SpinRate* LuckySpinController::Pick(const std::vector<SpinRate>& rates, float roll) {

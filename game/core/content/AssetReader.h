@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kuvo {
 
@@ -42,6 +43,15 @@ public:
     // Strict: the member must be text naming a member (see ContentReader::TakeEnum).
     template <typename E> bool TakeEnum(const Json& object, std::string_view field, E& out, Need need = Need::Required) {
         return ContentReader::TakeEnum(object, field, out, [](const std::string& name) { return EnumParse<E>(name); }, need);
+    }
+
+    // The end of a strict read: with any problem, logs them all, adds them to `problems` (when
+    // given) and answers nothing; otherwise the value read.
+    template <typename T> std::optional<T> Finish(std::optional<T> value, std::vector<std::string>* problems) {
+        if (!HasProblems()) return value;
+        LogProblems();
+        if (problems != nullptr) problems->insert(problems->end(), GetProblems().begin(), GetProblems().end());
+        return std::nullopt;
     }
 
 private:

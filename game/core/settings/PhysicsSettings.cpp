@@ -50,13 +50,7 @@ std::optional<PhysicsSettings> PhysicsSettings::LoadFrom(const std::filesystem::
     AssetReader reader{std::string(FILE_NAME)};
     std::optional<PhysicsSettings> settings;
     if (const auto document = reader.LoadObjectFile(contentDir / FILE_NAME)) settings = Read(*document, reader);
-    if (reader.HasProblems()) {
-        reader.LogProblems();
-        if (problems != nullptr)
-            problems->insert(problems->end(), reader.GetProblems().begin(), reader.GetProblems().end());
-        return std::nullopt;
-    }
-    return settings;
+    return reader.Finish(std::move(settings), problems);
 }
 
 std::vector<std::string> PhysicsSettings::Check() const {
