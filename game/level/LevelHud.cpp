@@ -108,6 +108,9 @@ void BuildGoalsHud(engine::RectTransform& root, LevelController& goals, LevelSta
                      {0.0f, 0.0f});
     engine::Text& levelText =
         UIFactory::Label(level.GetTransform(), "LevelText", "Lv 1", TextSize::Heading, theme.Palette.TextLight);
+    // As wide as its bar and on one line, so "Lv 12" never breaks under the number.
+    levelText.SetWrap(false);
+    UIFactory::SetPreferredSize(levelText.GetGameObject(), {150.0f, -1.0f});
     ProgressBarView& levelBar = UIFactory::ProgressBar(level.GetTransform(), "LevelBar", 150.0f, 0.0f);
     state.CharacterLevelText = engine::Handle<engine::Text>(&levelText);
     state.LevelBar = engine::Handle<ProgressBarView>(&levelBar);

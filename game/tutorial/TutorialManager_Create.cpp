@@ -9,6 +9,8 @@
 #include "game/ui/theme/Theme.h"
 #include "game/ui/theme/UIFactory.h"
 
+#include <algorithm>
+
 namespace kuvo {
 
 namespace {
@@ -20,6 +22,7 @@ RectTransform& RectOf(engine::GameObject& object) { return static_cast<RectTrans
 // Story spots: bands across the top and the bottom (above the home screen's navigation bar,
 // which steps point at), a box in the middle, and the whole screen for story popups.
 constexpr float BAND_HEIGHT = 170.0f;
+constexpr float GOALS_CARD_HEIGHT = 120.0f;  // a level's goals card at the top of its screen
 constexpr float BOTTOM_CLEARANCE = 170.0f;
 constexpr float CENTER_HEIGHT = 220.0f;
 
@@ -51,8 +54,9 @@ TutorialManager& TutorialManager::CreateIn(engine::Scene& scene) {
     RectTransform& top = MakeSpot(safe, "StorySpotTop");
     top.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     top.SetPivot({0.5f, 1.0f});
-    // Below a screen's top bar (the currency chips, a level's goals), which stays readable.
-    top.SetAnchoredPosition({0.0f, -(2.0f * margin + Theme::Get().Chip.Height)});
+    // Below a screen's top bar (home's currency chips, or a level's goals card, the taller of
+    // the two), which stays readable.
+    top.SetAnchoredPosition({0.0f, -(2.0f * margin + std::max(Theme::Get().Chip.Height, GOALS_CARD_HEIGHT))});
     top.SetSizeDelta({-2.0f * margin, BAND_HEIGHT});
     RectTransform& bottom = MakeSpot(safe, "StorySpotBottom");
     bottom.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});

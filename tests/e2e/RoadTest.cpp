@@ -1,7 +1,8 @@
 // A new player's road through the real program, driven in lockstep through its pipes by a test
 // that reads the dump and steers: the splash, the story skipped, level 1 with the stick's hand,
 // won, the win screen, home, level 2's start popup, Play, the countdown run out with the extra
-// time declined, the loss screen, Replay, won; then a restart on the same data folder keeps
+// time declined, the loss screen, Replay, won; level 3 won for its booster, which goes into the
+// open slot before level 4 and is fired there; then a restart on the same data folder keeps
 // everything earned. Every command the test sent is kept as a script: replayed headless it ends
 // in the same dump, and replayed under a virtual X display it plays the road in a real window and
 // saves pictures of the splash, the home map, a level in play and the win screen.
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,14 +41,16 @@ public:
     // Where a picture belongs in the window's replay.
     void Mark(const std::string& name) { script += "#shot " + name + "\n"; }
 
-    // Presses Start once the board takes it, then steers until the level ends.
-    Json PlayLevel() {
+    // Presses Start once the board takes it, then steers until the level ends; `started` sees
+    // the level's first moments (to fire a booster, say) and gives back the latest dump.
+    Json PlayLevel(const std::function<Json(Json)>& started = {}) {
         Json dump = Send("wait-scene GameScene 20");
         for (int i = 0; i < 40 && !(dump["level"].value("startBoard", false)); ++i) dump = Send("wait 0.25");
         dump = Send("wait 1");
         dump = Send("tap \"Start\"");
         dump = Send("wait 0.5");
         Mark("level");
+        if (started) dump = started(dump);
         testing_support::SteeringBot bot;
         const int maxSteps = static_cast<int>((dump["level"].value("timeLeft", 0.0f) + 5.0f) / STEP_SECONDS);
         for (int step = 0; step < maxSteps && dump["level"]["state"] == "playing"; ++step) {
@@ -63,6 +67,36 @@ private:
     PipedGame& game;
     std::string script;
 };
+
+int Amount(const Json& list, const std::string& booster) {
+    for (const Json& entry : list)
+        if (entry["boosterType"] == booster) return entry["Amount"];
+    return 0;
+}
+
+// The entries of a booster list with any left.
+Json Held(const Json& list) {
+    Json held = Json::array();
+    for (const Json& entry : list)
+        if (entry["Amount"].get<int>() > 0) held.push_back(entry);
+    return held;
+}
+
+// Speeberries in the stored inventory (its booster kind 1), which the level rewards fill.
+int OwnedSpeeberries(const Json& dump) {
+    for (const Json& item : dump["records"]["INVENTORY"]["BoosterItemDB"]["LstItem"])
+        if (item["BoosterType"] == 1) return item["Amount"];
+    return 0;
+}
+
+// The path of the first element on screen whose path ends so.
+std::string ElementEndingIn(const Json& dump, const std::string& end) {
+    for (const Json& element : dump["elements"]) {
+        const std::string path = element["path"];
+        if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) return path;
+    }
+    return {};
+}
 
 const Json* Point(const Json& dump, int level) {
     for (const Json& point : dump["levelMap"]["points"])
@@ -84,7 +118,7 @@ std::string Replay(const std::string& recorded, const fs::path& shots) {
     return out;
 }
 
-TEST(Road, ANewPlayerToTheSecondLevelWonAfterALossAndEverythingKeptAfterARestart) {
+TEST(Road, ANewPlayerToTheFifthLevelWithABoosterAndALossAndEverythingKeptAfterARestart) {
     TempFolder data("fruitbite-road");
     std::string script;
     Json last;
@@ -154,6 +188,44 @@ TEST(Road, ANewPlayerToTheSecondLevelWonAfterALossAndEverythingKeptAfterARestart
         dump = road.PlayLevel();
         ASSERT_EQ(dump["level"]["state"], "won") << dump["level"]["targets"].dump();
         dump = road.Send("wait-popup LevelCompletePopup 5");
+        dump = road.Send("wait 2.6");
+
+        // Level 3, from Next on the win screen: its first clear pays the first booster.
+        road.Send("tap \"Next\"");
+        dump = road.Send("wait-popup LevelPlayPopup 20");
+        EXPECT_EQ(dump["boosters"]["slotsUnlocked"], 1) << "level 2 opens the first slot";
+        road.Send("tap \"Play\"");
+        dump = road.PlayLevel();
+        ASSERT_EQ(dump["level"]["state"], "won") << dump["level"]["targets"].dump();
+        dump = road.Send("wait-popup LevelCompletePopup 5");
+        dump = road.Send("wait 2.6");
+        ASSERT_EQ(OwnedSpeeberries(dump), 1) << dump["records"]["INVENTORY"]["BoosterItemDB"].dump();
+
+        // Level 4: the Speeberry goes into the open slot before Play and is fired in the level.
+        road.Send("tap \"Next\"");
+        dump = road.Send("wait-popup LevelPlayPopup 20");
+        const std::string slot = ElementEndingIn(dump, "BoosterSlots/Slot0/BtnSlot");
+        ASSERT_FALSE(slot.empty()) << dump["elements"].dump();
+        road.Send("tap " + slot);
+        dump = road.Send("wait-popup BoosterOptionPopup 5");
+        road.Send("tap \"x1\"");
+        road.Send("tap \"Done\"");
+        road.Send("wait-gone BoosterOptionPopup 5");
+        dump = road.Send("wait-popup LevelPlayPopup 5");
+        ASSERT_EQ(Amount(dump["boosters"]["loadout"], "Speeberry"), 1) << dump["boosters"].dump();
+        road.Send("tap \"Play\"");
+        dump = road.PlayLevel([&road](Json played) {
+            EXPECT_EQ(Amount(played["boosters"]["inPlay"], "Speeberry"), 1) << played["boosters"].dump();
+            const std::string button = ElementEndingIn(played, "BtnBooster");
+            EXPECT_FALSE(button.empty()) << played["elements"].dump();
+            if (button.empty()) return played;
+            played = road.Send("tap " + button);
+            played = road.Send("wait 0.25");
+            EXPECT_EQ(played["boosters"]["running"], "Speeberry") << played["boosters"].dump();
+            return played;
+        });
+        ASSERT_EQ(dump["level"]["state"], "won") << dump["level"]["targets"].dump();
+        dump = road.Send("wait-popup LevelCompletePopup 5");
         last = road.Send("wait 2.6");
         road.Send("quit");
         script = road.Script();
@@ -168,9 +240,17 @@ TEST(Road, ANewPlayerToTheSecondLevelWonAfterALossAndEverythingKeptAfterARestart
     const Json home = Json::parse(Lines(restart.Out).at(0));
     EXPECT_GE((*Point(home, 1))["stars"].get<int>(), 1);
     EXPECT_GE((*Point(home, 2))["stars"].get<int>(), 1);
-    EXPECT_EQ((*Point(home, 3))["status"], "NormalOpened");
+    EXPECT_GE((*Point(home, 3))["stars"].get<int>(), 1);
+    EXPECT_GE((*Point(home, 4))["stars"].get<int>(), 1);
+    EXPECT_EQ((*Point(home, 5))["status"], "EventOpened") << "level 5, a boss's, is open";
     EXPECT_EQ(home["currencies"]["gem"], last["currencies"]["gem"]);
     EXPECT_EQ(home["currencies"]["star"], last["currencies"]["star"]);
+    // The restart's clock is the first run's start again: set back, it takes no energy away.
+    EXPECT_GE(home["currencies"]["energy"]["amount"], last["currencies"]["energy"]["amount"]);
+    EXPECT_EQ(home["boosters"]["stock"], last["boosters"]["stock"]);
+    // A booster used up leaves its slot empty once the loadout is read again, as at a restart.
+    EXPECT_EQ(Held(home["boosters"]["loadout"]), Held(last["boosters"]["loadout"]));
+    EXPECT_EQ(home["boosters"]["slotsUnlocked"], last["boosters"]["slotsUnlocked"]);
     EXPECT_EQ(home["tutorial"]["step"], 3);
 
     // The same script on a fresh folder plays the same road to the same state.

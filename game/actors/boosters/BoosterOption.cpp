@@ -19,12 +19,15 @@
 #include "game/ui/theme/ThemedButton.h"
 #include "game/ui/theme/UIFactory.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kuvo::Models::BoosterModel {
 namespace {
 
-constexpr glm::vec2 TILE_SIZE{150.0f, 170.0f};
+// Small enough that all nine kinds fit the popup in two rows at 720 pixels high.
+constexpr glm::vec2 TILE_SIZE{96.0f, 116.0f};
+constexpr float TILE_SPACING = 10.0f;
 constexpr int TUTORIAL_STEP = 3;  // the step that teaches choosing a booster
 
 engine::RectTransform& RectOf(engine::GameObject& object) {
@@ -46,7 +49,7 @@ void BuildTile(engine::GameObject& root) {
     const engine::Handle<BoosterOption> handle(&option);
     ButtonOptions look;
     look.Size = TILE_SIZE;
-    look.CornerRadius = 24.0f;
+    look.CornerRadius = 20.0f;
     ThemedButton& button = UIFactory::Button(
         RectOf(root), "BtnSelect", "", ButtonStyle::Light,
         [handle] {
@@ -56,25 +59,25 @@ void BuildTile(engine::GameObject& root) {
     option.btnSelect = engine::Handle<engine::Button>(button.FindButton());
     engine::Transform& face = button.GetTransform();
 
-    engine::Image& selected = UIFactory::Icon(face, "Selected", "✅", 36.0f);
-    UIFactory::Place(RectOf(selected.GetGameObject()), {0.0f, 1.0f}, {24.0f, -24.0f}, glm::vec2(36.0f));
+    engine::Image& selected = UIFactory::Icon(face, "Selected", "✅", 24.0f);
+    UIFactory::Place(RectOf(selected.GetGameObject()), {0.0f, 1.0f}, {15.0f, -15.0f}, glm::vec2(24.0f));
     option.imgSelected = engine::Handle<engine::Image>(&selected);
 
-    engine::Image& icon = UIFactory::Icon(face, "Icon", "", 72.0f);
-    UIFactory::Place(RectOf(icon.GetGameObject()), {0.5f, 0.5f}, {0.0f, 18.0f}, glm::vec2(72.0f));
+    engine::Image& icon = UIFactory::Icon(face, "Icon", "", 50.0f);
+    UIFactory::Place(RectOf(icon.GetGameObject()), {0.5f, 0.5f}, {0.0f, 14.0f}, glm::vec2(50.0f));
     option.imgIconOption = engine::Handle<engine::Image>(&icon);
-    engine::Text& amount = UIFactory::Label(face, "Amount", "x0", TextSize::Heading, theme.Palette.TextDark);
-    UIFactory::Place(RectOf(amount.GetGameObject()), {0.5f, 0.0f}, {0.0f, 16.0f}, {120.0f, 40.0f});
+    engine::Text& amount = UIFactory::Label(face, "Amount", "x0", TextSize::Body, theme.Palette.TextDark);
+    UIFactory::Place(RectOf(amount.GetGameObject()), {0.5f, 0.0f}, {0.0f, 14.0f}, {88.0f, 30.0f});
     option.tmpAmountBooster = engine::Handle<engine::Text>(&amount);
 
-    engine::Image& noMore = UIFactory::Icon(face, "NoMore", "🛒", 40.0f);
-    UIFactory::Place(RectOf(noMore.GetGameObject()), {1.0f, 1.0f}, {-26.0f, -26.0f}, glm::vec2(40.0f));
+    engine::Image& noMore = UIFactory::Icon(face, "NoMore", "🛒", 24.0f);
+    UIFactory::Place(RectOf(noMore.GetGameObject()), {1.0f, 1.0f}, {-15.0f, -15.0f}, glm::vec2(24.0f));
     option.imgNoMore = engine::Handle<engine::GameObject>(&noMore.GetGameObject());
-    engine::Image& lock = UIFactory::Icon(face, "Lock", "🔒", 56.0f);
-    UIFactory::Place(RectOf(lock.GetGameObject()), {0.5f, 0.5f}, {0.0f, 18.0f}, glm::vec2(56.0f));
+    engine::Image& lock = UIFactory::Icon(face, "Lock", "🔒", 40.0f);
+    UIFactory::Place(RectOf(lock.GetGameObject()), {0.5f, 0.5f}, {0.0f, 14.0f}, glm::vec2(40.0f));
     option.imgLock = engine::Handle<engine::Image>(&lock);
-    engine::Image& hand = UIFactory::Icon(RectOf(root), "TutorHand", "👆", 56.0f);
-    UIFactory::Place(RectOf(hand.GetGameObject()), {0.5f, 0.0f}, {24.0f, -24.0f}, glm::vec2(56.0f));
+    engine::Image& hand = UIFactory::Icon(RectOf(root), "TutorHand", "👆", 48.0f);
+    UIFactory::Place(RectOf(hand.GetGameObject()), {0.5f, 0.0f}, {20.0f, -20.0f}, glm::vec2(48.0f));
     option.tutorHand = engine::Handle<engine::GameObject>(&hand.GetGameObject());
     hand.GetGameObject().SetActive(false);
 }
@@ -295,9 +298,11 @@ BoosterOptionHandler& BuildBoosterOptionList(engine::Transform& parent, glm::vec
     UIFactory::SetPreferredSize(object, size);
     auto& grid = object.AddComponent<engine::GridLayoutGroup>();
     grid.SetCellSize(TILE_SIZE);
-    grid.SetSpacing({14.0f, 14.0f});
+    grid.SetSpacing(glm::vec2(TILE_SPACING));
+    // As many columns as the width takes, so a wide popup lays the kinds out in few rows.
+    const int columns = std::max(1, static_cast<int>((size.x + TILE_SPACING) / (TILE_SIZE.x + TILE_SPACING)));
     grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
-    grid.SetConstraintCount(3);
+    grid.SetConstraintCount(columns);
     grid.SetChildAlignment(engine::TextAnchor::MiddleCenter);
     auto& handler = object.AddComponent<BoosterOptionHandler>();
     handler.rtfmContentOptions = engine::Handle<engine::Transform>(&object.GetTransform());

@@ -78,7 +78,8 @@ void BuildItem(engine::GameObject& root) {
     engine::Image& empty = Cover(face, "EmptySlot", {1.0f, 1.0f, 1.0f, 0.55f});
     UIFactory::Label(empty.GetTransform(), "Label", "empty", TextSize::Caption, theme.Palette.TextMuted);
     item.EmptySlot = engine::Handle<engine::GameObject>(&empty.GetGameObject());
-    engine::Image& lock = Cover(face, "LockSlot", {0.3f, 0.3f, 0.35f, 0.8f});
+    // Opaque, so a locked slot shows its lock alone over the empty slot's word.
+    engine::Image& lock = Cover(face, "LockSlot", {0.42f, 0.42f, 0.47f, 1.0f});
     UIFactory::Icon(lock.GetTransform(), "Lock", "🔒", 48.0f);
     item.LockSlot = engine::Handle<engine::GameObject>(&lock.GetGameObject());
 

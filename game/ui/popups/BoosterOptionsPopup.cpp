@@ -49,7 +49,7 @@ Popup& BoosterOptionsPopup::Build(engine::Transform& layer) {
     frame.AddText("Hint", "Pick a booster to take into the level.", TextSize::Caption).SetColor(theme.Palette.TextMuted);
     const BoosterSelectionHooks& boosters = LevelPopupFlow::Get().Boosters;
     engine::Component* list =
-        boosters.BuildOptionList ? boosters.BuildOptionList(frame.Body->GetTransform(), {frame.TextWidth, 300.0f}) : nullptr;
+        boosters.BuildOptionList ? boosters.BuildOptionList(frame.Body->GetTransform(), {frame.TextWidth, 258.0f}) : nullptr;
     ButtonOptions done;
     done.Icon = "✅";
     done.Size = {240.0f, 0.0f};

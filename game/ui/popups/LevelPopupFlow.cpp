@@ -38,8 +38,6 @@ LevelPopupFlow Unfilled() {
 
 LevelPopupFlow& LevelPopupFlow::Get() {
     static LevelPopupFlow flow = Unfilled();
-    flow.Boosters.InitializeOptions = [] { return false; };
-    flow.Boosters.FindOption = [](engine::Component&, BoosterItemType) -> engine::Component* { return nullptr; };
     return flow;
 }
 

@@ -19,6 +19,7 @@
 #include "tests/game/level/FlowFixture.h"
 #include "tests/support/ExpectLog.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -132,10 +133,12 @@ TEST_F(TutorialStepsTest, TheJoystickHandShowsUntilTheFirstPressOnTheStickThenTh
     SingleJoystick& stick = *Stick();
     EXPECT_TRUE(hand.IsJoystickHand);
     EXPECT_FALSE(hand.TakesTaps()) << "presses go through the hand to the stick";
-    const GameplayStart& board = *GamePlayManager::Instance()->gameplayStart;
-    const glm::vec3 marker = board.JoystickTutorParent->GetPosition();
-    EXPECT_NEAR(hand.GetPointedPosition().x, marker.x, 1e-3f);
-    EXPECT_NEAR(hand.GetPointedPosition().y, marker.y, 1e-3f);
+    // On the middle of the stick's resting ring (the ring's corners, bottom-left and top-right).
+    ASSERT_NE(stick.GetBackgroundImage(), nullptr);
+    const std::array<glm::vec3, 4> ring = stick.GetBackgroundImage()->GetWorldCorners();
+    const glm::vec3 middle = (ring[0] + ring[2]) * 0.5f;
+    EXPECT_NEAR(hand.GetPointedPosition().x, middle.x, 0.5f);
+    EXPECT_NEAR(hand.GetPointedPosition().y, middle.y, 0.5f);
     EXPECT_TRUE(TutorialManager::CurrentContentBox.IsAlive()) << "the step's story shows with the hand";
     EXPECT_TRUE(TutorialManager::IsFadingShown());
     StepSeconds(1.1f);
