@@ -2,8 +2,8 @@
 // that reads the dump and steers: the splash, the story skipped, level 1 with the stick's hand,
 // won, the win screen, home, level 2's start popup, Play, the countdown run out with the extra
 // time declined, the loss screen, Replay, won; level 3 won for its booster, which goes into the
-// open slot before level 4 and is fired there; then a restart on the same data folder keeps
-// everything earned. Every command the test sent is kept as a script: replayed headless it ends
+// open slot before level 4 and is fired there; on to level 10 (an ad watched for energy when it
+// runs out); then a restart on the same data folder keeps everything earned. Every command the test sent is kept as a script: replayed headless it ends
 // in the same dump, and replayed under a virtual X display it plays the road in a real window and
 // saves pictures of the splash, the home map, a level in play and the win screen.
 #include "SourcePaths.h"
@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,53 @@ namespace {
 using namespace e2e;
 
 constexpr float STEP_SECONDS = 0.25f;
+constexpr int PICTURE_STEP = 12;
+
+// The path of the first element on screen whose path ends so.
+std::string ElementEndingIn(const Json& dump, const std::string& end) {
+    for (const Json& element : dump["elements"]) {
+        const std::string path = element["path"];
+        if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) return path;
+    }
+    return {};
+}
+
+bool PopupShown(const Json& dump, const std::string& kind) {
+    for (const Json& layer : dump["popups"])
+        for (const Json& popup : layer["showing"])
+            if (popup["kind"] == kind && popup["phase"] == "shown") return true;
+    return false;
+}
+
+bool AdShowing(const Json& dump) {
+    for (const Json& layer : dump["popups"])
+        if (layer["layer"] == "LocalAdNetwork" && !layer["showing"].empty()) return true;
+    return false;
+}
 
 // The road's driver: every command goes to the game and into the script being recorded.
 class Road {
 public:
-    explicit Road(PipedGame& game) : game(game) {}
+    Road(PipedGame& game, fs::path log) : game(game), log(std::move(log)) {}
 
+    // The dump after the command; a program that stopped answering ends the test with its log.
     Json Send(const std::string& command) {
         script += command + "\n";
         game.Send(command);
-        return game.Dump();
+        Json dump = game.Dump();
+        if (dump.is_discarded()) {
+            // The script so far, to replay the failure by hand.
+            fs::create_directories(fs::current_path() / "road");
+            std::ofstream(fs::current_path() / "road" / "failed.txt") << script;
+            const std::string text = ReadText(log);
+            throw std::runtime_error("no answer to \"" + command + "\"; the log ends:\n" +
+                                     text.substr(text.size() > 3000 ? text.size() - 3000 : 0));
+        }
+        return dump;
+    }
+    void Quit() {
+        script += "quit\n";
+        game.Send("quit");
     }
     // Where a picture belongs in the window's replay.
     void Mark(const std::string& name) { script += "#shot " + name + "\n"; }
@@ -49,11 +87,11 @@ public:
         dump = Send("wait 1");
         dump = Send("tap \"Start\"");
         dump = Send("wait 0.5");
-        Mark("level");
         if (started) dump = started(dump);
         testing_support::SteeringBot bot;
         const int maxSteps = static_cast<int>((dump["level"].value("timeLeft", 0.0f) + 5.0f) / STEP_SECONDS);
         for (int step = 0; step < maxSteps && dump["level"]["state"] == "playing"; ++step) {
+            if (step == PICTURE_STEP) Mark("level");  // the camera has drawn back from the start's close-up
             const std::optional<glm::vec2> way = bot.Next(dump);
             dump = Send(way ? fmt::format("move {:.3f} {:.3f} {}", way->x, way->y, STEP_SECONDS)
                             : fmt::format("wait {}", STEP_SECONDS));
@@ -61,10 +99,58 @@ public:
         return dump;
     }
 
+    // Sits through an ad the game shows (an ad break between levels, say) and closes it.
+    Json ThroughAnyAd(Json dump) {
+        for (int i = 0; i < 40 && AdShowing(dump); ++i) {
+            // Watched to its end (a rewarded ad closed early pays nothing), then closed.
+            const float left = dump["ads"]["screen"].value("secondsLeft", 0.0f);
+            const std::string close = ElementEndingIn(dump, "AdPanel/Card/BtnClose");
+            if (left > 0.0f)
+                dump = Send(fmt::format("wait {:.2f}", left + 0.1f));
+            else
+                dump = close.empty() ? Send("wait 1") : Send("tap " + close);
+        }
+        return Send("wait 0.5");
+    }
+
+    // A won level's way to its win screen: an ad break that comes first is watched.
+    Json ToWinScreen() {
+        Json dump = Send("wait 0.5");
+        for (int i = 0; i < 60 && !PopupShown(dump, "LevelCompletePopup"); ++i) {
+            if (PopupShown(dump, "AdBreakPopup")) {
+                Send("tap \"Watch now\"");
+                dump = ThroughAnyAd(Send("wait 1"));
+            } else {
+                dump = Send("wait 0.5");
+            }
+        }
+        EXPECT_TRUE(PopupShown(dump, "LevelCompletePopup")) << dump["popups"].dump();
+        return Send("wait 2.6");
+    }
+
+    // From the level-start popup into the level: with no energy left, Play opens the no-energy
+    // popup, whose ad, watched to its end, pays one energy and closes it; the level is then
+    // opened again from its point on the map.
+    Json PlayFromStartPopup(Json dump, int level) {
+        if (dump["currencies"]["energy"]["amount"] == 0) {
+            Send("tap \"Play\"");
+            dump = Send("wait-popup NoEnergyPopup 5");
+            Send("tap \"Watch Ad\"");
+            dump = ThroughAnyAd(Send("wait 1"));
+            EXPECT_EQ(dump["currencies"]["energy"]["amount"], 1) << "the ad's energy";
+            Send("wait-gone NoEnergyPopup 5");
+            Send(fmt::format("tap \"Lv {}\"", level));
+            dump = Send("wait-popup LevelPlayPopup 10");
+        }
+        Send("tap \"Play\"");
+        return PlayLevel();
+    }
+
     const std::string& Script() const { return script; }
 
 private:
     PipedGame& game;
+    fs::path log;
     std::string script;
 };
 
@@ -89,13 +175,11 @@ int OwnedSpeeberries(const Json& dump) {
     return 0;
 }
 
-// The path of the first element on screen whose path ends so.
-std::string ElementEndingIn(const Json& dump, const std::string& end) {
-    for (const Json& element : dump["elements"]) {
-        const std::string path = element["path"];
-        if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) return path;
-    }
-    return {};
+int StoredStars(const Json& dump, int level) {
+    for (const Json& page : dump["records"]["MAP_SCROLLING"]["LstMapDB"])
+        for (const Json& entry : page["LstLevelDB"])
+            if (entry["LevelID"] == level) return entry["StarReceived"];
+    return -1;
 }
 
 const Json* Point(const Json& dump, int level) {
@@ -118,14 +202,14 @@ std::string Replay(const std::string& recorded, const fs::path& shots) {
     return out;
 }
 
-TEST(Road, ANewPlayerToTheFifthLevelWithABoosterAndALossAndEverythingKeptAfterARestart) {
+TEST(Road, ANewPlayerToLevelTenWithABoosterAndALossAndEverythingKeptAfterARestart) {
     TempFolder data("fruitbite-road");
     std::string script;
     Json last;
     {
         PipedGame game(data.path);
         ASSERT_TRUE(game.Started());
-        Road road(game);
+        Road road(game, data.path / "stderr.txt");
         road.Send("wait 1.5");
         road.Mark("splash");
         Json dump = road.Send("wait-scene TutorialScene 20");
@@ -226,8 +310,19 @@ TEST(Road, ANewPlayerToTheFifthLevelWithABoosterAndALossAndEverythingKeptAfterAR
         });
         ASSERT_EQ(dump["level"]["state"], "won") << dump["level"]["targets"].dump();
         dump = road.Send("wait-popup LevelCompletePopup 5");
-        last = road.Send("wait 2.6");
-        road.Send("quit");
+        dump = road.Send("wait 2.6");
+
+        // On to level 10, each from the last one's Next, through whatever ads come between.
+        for (int level = 5; level <= 10; ++level) {
+            road.Send("tap \"Next\"");
+            dump = road.ThroughAnyAd(road.Send("wait 1"));
+            dump = road.Send("wait-popup LevelPlayPopup 20");
+            dump = road.PlayFromStartPopup(dump, level);
+            ASSERT_EQ(dump["level"]["state"], "won") << "level " << level << ": " << dump["level"]["targets"].dump();
+            dump = road.ToWinScreen();
+        }
+        last = dump;
+        road.Quit();
         script = road.Script();
         EXPECT_EQ(game.Finish(), 0) << ReadText(data.path / "stderr.txt");
     }
@@ -238,11 +333,11 @@ TEST(Road, ANewPlayerToTheFifthLevelWithABoosterAndALossAndEverythingKeptAfterAR
         data.path, {"--script", WriteScript(second.path, "wait-scene HomeScene 30\nwait 1\ndump -\n").string()});
     ASSERT_EQ(restart.ExitCode, 0) << restart.Err;
     const Json home = Json::parse(Lines(restart.Out).at(0));
-    EXPECT_GE((*Point(home, 1))["stars"].get<int>(), 1);
-    EXPECT_GE((*Point(home, 2))["stars"].get<int>(), 1);
-    EXPECT_GE((*Point(home, 3))["stars"].get<int>(), 1);
-    EXPECT_GE((*Point(home, 4))["stars"].get<int>(), 1);
-    EXPECT_EQ((*Point(home, 5))["status"], "EventOpened") << "level 5, a boss's, is open";
+    // Home opens on the page of the highest level reached; the stored map holds every level's stars.
+    EXPECT_EQ(home["records"]["MAP_SCROLLING"]["MaxLevelReached"], 11);
+    for (int level = 1; level <= 10; ++level) EXPECT_GE(StoredStars(home, level), 1) << "level " << level;
+    ASSERT_NE(Point(home, 11), nullptr);
+    EXPECT_NE((*Point(home, 11))["status"], "Locked") << "level 11 is open";
     EXPECT_EQ(home["currencies"]["gem"], last["currencies"]["gem"]);
     EXPECT_EQ(home["currencies"]["star"], last["currencies"]["star"]);
     // The restart's clock is the first run's start again: set back, it takes no energy away.
