@@ -13,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "game/actors/player/PlayerController.h"
 #include "game/core/settings/PhysicsSettings.h"
+#include "game/core/DBMapping.h"
+#include "game/core/save/DataManager.h"
 #include "game/economy/currency/CurrencyHandler.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayManager.h"
@@ -29,6 +31,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <glm/glm.hpp>
@@ -162,6 +165,35 @@ TEST_F(LevelRoadPlayTest, StartPlayAndWinLevelOneThenNextOpensLevelTwosStartPopu
     EXPECT_EQ(dump["game"]["currentLevel"], 2);
     EXPECT_EQ(Showing(dump, "TopPopupHandler"), std::vector<std::string>{"LevelPlayPopup"});
     EXPECT_EQ(StartPopup()->FindLevelText()->GetText(), "Level 2");
+}
+
+TEST_F(LevelRoadPlayTest, AnOwnedBoosterIsPickedForTheOpenSlotFromTheOptionsOfEveryKind) {
+    BootToHome();
+    DBMapping::AddBooster(BoosterItemType::Speeberry, 1);
+    SaveLoadSystem::DataManager::boosterDB.UnlockBoosterSlot(1);
+    StartDriver();
+    GameManager::SetCurrentMap(4, {});
+    TopPopupHandler::Show(PopupType::LevelPlayPopup, {});
+    nlohmann::json dump = Send("wait-popup LevelPlayPopup 3");
+    std::string slot;
+    for (const auto& element : dump["elements"]) {
+        const std::string path = element["path"];
+        if (path.find("BoosterSlots/Slot0/BtnSlot") != std::string::npos) slot = path;
+    }
+    ASSERT_FALSE(slot.empty()) << dump["elements"].dump();
+    Send("tap " + slot);
+    dump = Send("wait-popup BoosterOptionPopup 3");
+    std::vector<std::string> amounts;
+    for (const auto& element : dump["elements"])
+        if (std::string(element["path"]).find("BoosterOptions/BoosterOption/BtnSelect") != std::string::npos)
+            amounts.push_back(element["text"]);
+    EXPECT_EQ(amounts.size(), dump["boosters"]["offered"].size()) << "a tile for every kind";
+    EXPECT_EQ(std::count(amounts.begin(), amounts.end(), "x1"), 1);
+    Send("tap \"x1\"");
+    Send("tap \"Done\"");
+    dump = Send("wait-popup LevelPlayPopup 3");
+    ASSERT_EQ(dump["boosters"]["loadout"].size(), 1u) << dump["boosters"].dump();
+    EXPECT_EQ(dump["boosters"]["loadout"][0]["boosterType"], "Speeberry");
 }
 
 }  // namespace
