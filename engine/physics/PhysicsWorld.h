@@ -100,7 +100,19 @@ private:
     bool AcceptsCollider(const Collider& collider, uint32_t layerMask, QueryTriggerInteraction triggers) const;
     static const void* OwnerOf(const Collider& collider);
 
+    // A collider without rigidbody sits on a shared static body until it first moves, when it gets
+    // one of its own: Box2D walks every body several times a step, and a map's thousand blocks
+    // and tiles that never move would be a thousand bodies. A shared body holds a bounded number
+    // of colliders, since Box2D finds a fixture to destroy by walking its body's list.
+    struct StillBody { b2Body* body = nullptr; int colliders = 0; };
+    static constexpr int STILL_BODY_COLLIDERS = 64;
+    void PlaceOnStillBody(Collider& collider);
+    void LeaveStillBody(Collider& collider);
+    void GiveOwnBody(Collider& collider);
+
     b2World world{b2Vec2(0.0f, 0.0f)};
+    std::vector<StillBody> stillBodies;
+    size_t firstStillWithRoom = 0;          // no shared body before it has room
     // In the world, registration order; a collider leaving only empties its place (see CompactColliders).
     mutable std::vector<Collider*> colliders;
     mutable size_t emptyColliderSlots = 0;
