@@ -111,7 +111,6 @@ private:
     bool poseStampValid = false;
     bool shapeDirty = true;
     uint32_t shapeVersion = 0;
-    uint32_t syncedChangeCount = UINT32_MAX;   // the transform's change count at the last sync
 };
 
 }  // namespace engine

@@ -138,6 +138,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.sequence = nextSequence++;
     collider.worldIndex = colliders.size();
     colliders.push_back(&collider);
+    watches.push_back(SyncWatch{&collider.GetTransform(), &collider.GetGameObject()});
     // Without steps or queries (a tool building maps) the places left by colliders that came and
     // went are dropped now and then.
     if (pendingHoles > 512 && pendingHoles * 2 > pendingBinds.size()) {
@@ -177,8 +178,16 @@ void PhysicsWorld::BindPending() {
 
 void PhysicsWorld::CompactColliders() const {
     if (emptyColliderSlots == 0) return;
-    std::erase(colliders, nullptr);
-    for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->worldIndex = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        if (colliders[i] == nullptr) continue;
+        colliders[kept] = colliders[i];
+        watches[kept] = watches[i];
+        colliders[kept]->worldIndex = kept;
+        ++kept;
+    }
+    colliders.resize(kept);
+    watches.resize(kept);
     emptyColliderSlots = 0;
 }
 
@@ -224,7 +233,11 @@ void PhysicsWorld::RefreshRigidbody(Rigidbody& rb) {
     rb.body->SetFixedRotation(rb.GetFreezeRotation());
     rb.ApplyVelocityToBody();
     CompactColliders();
-    for (Collider* c : colliders) if (c->body == rb.body) c->shapeDirty = true;
+    for (Collider* c : colliders) {
+        if (c->body != rb.body) continue;
+        c->shapeDirty = true;
+        watches[c->worldIndex].dirty = true;
+    }
 }
 
 void PhysicsWorld::RebindCollidersUnder(const GameObject& root) {
@@ -488,7 +501,17 @@ void PhysicsWorld::SyncTransforms() {
     BindPending();
     for (Rigidbody* rb : rigidbodies) SyncRigidbody(*rb);
     CompactColliders();
-    for (Collider* c : colliders) SyncCollider(*c);
+    // The map's thousand blocks stand still: an unchanged pose and layer needs nothing.
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        SyncWatch& watch = watches[i];
+        const uint32_t changes = watch.transform->GetChangeCount();
+        const int layer = watch.object->GetLayer();
+        if (changes == watch.changeCount && layer == watch.layer && !watch.dirty) continue;
+        watch.changeCount = changes;
+        watch.layer = layer;
+        watch.dirty = false;
+        SyncCollider(*colliders[i]);
+    }
 }
 
 void PhysicsWorld::SyncRigidbody(Rigidbody& rb) {
@@ -506,13 +529,7 @@ void PhysicsWorld::SyncRigidbody(Rigidbody& rb) {
 void PhysicsWorld::SyncCollider(Collider& collider) {
     if (collider.body == nullptr) return;
     const Transform& transform = collider.GetTransform();
-    // The map's thousand blocks stand still: an unchanged pose, shape and layer needs nothing.
-    const uint32_t changes = transform.GetChangeCount();
-    if (changes == collider.syncedChangeCount && !collider.shapeDirty &&
-        collider.GetGameObject().GetLayer() == collider.fittedLayer)
-        return;
-    collider.syncedChangeCount = changes;
-    const uint32_t poseStamp = changes;
+    const uint32_t poseStamp = transform.GetChangeCount();
     const glm::mat4 m = WorldMatrix(transform);
     bool refit = collider.shapeDirty || ScaleChanged(m, collider.fittedScale);
     if (!refit && collider.stillBody >= 0) {

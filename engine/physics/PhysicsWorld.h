@@ -116,6 +116,17 @@ private:
     // In the world, registration order; a collider leaving only empties its place (see CompactColliders).
     mutable std::vector<Collider*> colliders;
     mutable size_t emptyColliderSlots = 0;
+    // What a step reads of each collider in the world to tell whether it changed, side by side in
+    // one list (the same places as `colliders`): the thousands that stood still are passed
+    // without touching the colliders themselves.
+    struct SyncWatch {
+        const Transform* transform = nullptr;
+        const GameObject* object = nullptr;
+        uint32_t changeCount = 0;         // the transform's, at the last sync
+        int layer = -1;                   // the object's, at the last sync
+        bool dirty = true;                // synced at the next step whatever the two say
+    };
+    mutable std::vector<SyncWatch> watches;
     std::vector<Collider*> pendingBinds;    // joined, not bound yet; null where one left again
     size_t pendingHoles = 0;
     std::vector<Rigidbody*> rigidbodies;
