@@ -109,17 +109,20 @@ struct LevelInPlay {
     }
 };
 
+// Out of line, so a profiler can count the timed frames alone (callgrind's --toggle-collect).
+[[gnu::noinline]] void SimulatedFrame(LevelInPlay& play) {
+    play.host->StepFrame();
+    // The countdown would end the level within a benchmark's run: keep it running.
+    if (GamePlayManager::isEnd()) GamePlayManager::gameState = GameState::Start;
+}
+
 void BM_LevelRunSimulatedFrame(benchmark::State& state) {
     LevelInPlay play;
     if (!play.Open()) {
         state.SkipWithError(play.problem.c_str());
         return;
     }
-    for (auto _ : state) {
-        play.host->StepFrame();
-        // The countdown would end the level within a benchmark's run: keep it running.
-        if (GamePlayManager::isEnd()) GamePlayManager::gameState = GameState::Start;
-    }
+    for (auto _ : state) SimulatedFrame(play);
     state.SetLabel(play.Label());
 }
 BENCHMARK(BM_LevelRunSimulatedFrame)->Unit(benchmark::kMicrosecond);

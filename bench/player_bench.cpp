@@ -67,6 +67,9 @@ void RegisterCreatureStandIns() {
     }
 }
 
+// Out of line, so a profiler can count the timed frames alone (callgrind's --toggle-collect).
+[[gnu::noinline]] void PlayerFrame(engine::HeadlessHost& host) { host.StepFrame(); }
+
 void BM_PlayerFrameOnLargestMap(benchmark::State& state) {
     engine::HeadlessHostOptions options;
     options.FixedDelta = 0.02f;
@@ -143,7 +146,7 @@ void BM_PlayerFrameOnLargestMap(benchmark::State& state) {
     host.StepFrames(10);
     const size_t creatures = GamePlayManager::LevelDictTarget.Count();
 
-    for (auto _ : state) host.StepFrame();
+    for (auto _ : state) PlayerFrame(host);
 
     state.SetLabel(fmt::format("level {} ({} x {}), {} creatures, {} objects", largest->Index, largest->Width,
                                largest->Height, creatures, scene.GetObjectCount()));

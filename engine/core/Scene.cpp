@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 namespace {
@@ -37,7 +38,7 @@ Scene::~Scene() {
         if (object != nullptr) object->ReleaseSlot();
     }
     objects.clear();
-    passesInUse.clear();
+    for (auto& bits : passesInUse) bits.clear();
 }
 
 GameObject& Scene::CreateGameObject(std::string objectName, Transform* parent) {
@@ -155,38 +156,57 @@ void Scene::RunPass(Pass pass) {
     const uint8_t bit = pass == Pass::Update ? Component::UPDATE_PASS
                         : pass == Pass::FixedUpdate ? Component::FIXED_UPDATE_PASS
                                                     : Component::LATE_UPDATE_PASS;
+    // Indexed, not held by reference: objects made during the pass may grow the list.
+    std::vector<uint64_t>& bits = passesInUse[static_cast<size_t>(pass)];
     ++iterating;
     const size_t count = objects.size();   // objects created during the pass wait for next frame
-    for (size_t i = 0; i < count; ++i) {
-        if ((passesInUse[i] & bit) == 0) continue;
-        GameObject* go = objects[i].get();
-        if (go == nullptr || go->destroyPending) continue;
-        if (!go->activeSelf || !go->IsActiveInHierarchy()) {
-            passesInUse[i] = 0;   // its activation puts it back (RunActivation)
-            continue;
-        }
-        bool inUse = false;
-        for (size_t j = 1; j < go->components.size(); ++j) {
-            Component* c = go->components[j].get();
-            if (c->IsPassUnused(bit)) continue;
-            inUse = true;
-            if (!c->started || !c->enabledCalled || c->destroyPending) continue;
-            switch (pass) {
-                case Pass::Update: c->Update(); break;
-                case Pass::FixedUpdate: c->FixedUpdate(); break;
-                case Pass::LateUpdate: c->LateUpdate(); break;
+    for (size_t word = 0; word * 64 < count; ++word) {
+        // Read again after each object: one activated by an earlier one's update still gets its
+        // turn if it lies further on, as in a walk over every slot.
+        for (size_t from = 0; from < 64;) {
+            const uint64_t waiting = bits[word] & (~uint64_t{0} << from);
+            if (waiting == 0) break;
+            const size_t b = static_cast<size_t>(std::countr_zero(waiting));
+            const size_t i = word * 64 + b;
+            if (i >= count) break;
+            from = b + 1;
+            const uint64_t mask = uint64_t{1} << b;
+            GameObject* go = objects[i].get();
+            if (go == nullptr || go->destroyPending) continue;
+            if (!go->activeSelf || !go->IsActiveInHierarchy()) {
+                ClearPassesInUse(i);   // its activation puts it back (RunActivation)
+                continue;
             }
-            if (objects[i].get() != go || go->destroyPending || !go->activeSelf) break;   // moved or switched off
+            bool inUse = false;
+            for (size_t j = 1; j < go->components.size(); ++j) {
+                Component* c = go->components[j].get();
+                if (c->IsPassUnused(bit)) continue;
+                inUse = true;
+                if (!c->started || !c->enabledCalled || c->destroyPending) continue;
+                switch (pass) {
+                    case Pass::Update: c->Update(); break;
+                    case Pass::FixedUpdate: c->FixedUpdate(); break;
+                    case Pass::LateUpdate: c->LateUpdate(); break;
+                }
+                if (objects[i].get() != go || go->destroyPending || !go->activeSelf) break;   // moved or switched off
+            }
+            if (!inUse && objects[i].get() == go) bits[word] &= ~mask;
         }
-        if (!inUse && objects[i].get() == go) passesInUse[i] &= static_cast<uint8_t>(~bit);
     }
     --iterating;
     CompactIfSparse();
 }
 
 void Scene::MarkPassesInUse(const GameObject& object) {
-    if (object.sceneSlot < objects.size() && objects[object.sceneSlot].get() == &object)
-        passesInUse[object.sceneSlot] = Component::ALL_PASSES;
+    if (object.sceneSlot < objects.size() && objects[object.sceneSlot].get() == &object) SetPassesInUse(object.sceneSlot);
+}
+
+void Scene::SetPassesInUse(size_t slot) {
+    for (auto& bits : passesInUse) bits[slot / 64] |= uint64_t{1} << (slot % 64);
+}
+
+void Scene::ClearPassesInUse(size_t slot) {
+    for (auto& bits : passesInUse) bits[slot / 64] &= ~(uint64_t{1} << (slot % 64));
 }
 
 void Scene::RunUpdates() { RunPass(Pass::Update); }
@@ -194,9 +214,12 @@ void Scene::RunFixedUpdates() { RunPass(Pass::FixedUpdate); }
 void Scene::RunLateUpdates() { RunPass(Pass::LateUpdate); }
 
 void Scene::AddSlot(std::unique_ptr<GameObject> object) {
-    object->sceneSlot = objects.size();
+    const size_t slot = objects.size();
+    object->sceneSlot = slot;
     objects.push_back(std::move(object));
-    passesInUse.push_back(Component::ALL_PASSES);
+    if (slot % 64 == 0)
+        for (auto& bits : passesInUse) bits.push_back(0);
+    SetPassesInUse(slot);
 }
 
 std::unique_ptr<GameObject> Scene::TakeSlot(GameObject& object) {
@@ -209,7 +232,7 @@ std::unique_ptr<GameObject> Scene::TakeSlot(GameObject& object) {
         if (at == objects.size()) return nullptr;
     }
     ++emptySlots;
-    passesInUse[at] = 0;
+    ClearPassesInUse(at);
     return std::move(objects[at]);
 }
 
@@ -219,17 +242,30 @@ void Scene::CompactIfSparse() {
 
 void Scene::Compact() {
     size_t kept = 0;
+    // Bits move down only (kept <= i): each one is cleared where it was and set where it goes.
+    const auto moveBit = [](std::vector<uint64_t>& bits, size_t from, size_t to) {
+        const uint64_t set = (bits[from / 64] >> (from % 64)) & 1u;
+        bits[from / 64] &= ~(uint64_t{1} << (from % 64));
+        bits[to / 64] |= set << (to % 64);
+    };
     for (size_t i = 0; i < objects.size(); ++i) {
         if (objects[i] == nullptr) continue;
         if (kept != i) {
             objects[kept] = std::move(objects[i]);
-            passesInUse[kept] = passesInUse[i];
+            for (auto& bits : passesInUse) {
+                bits[kept / 64] &= ~(uint64_t{1} << (kept % 64));
+                moveBit(bits, i, kept);
+            }
         }
         objects[kept]->sceneSlot = kept;
         ++kept;
     }
     objects.resize(kept);
-    passesInUse.resize(kept);
+    for (auto& bits : passesInUse) {
+        bits.resize((kept + 63) / 64);
+        // Past the last object: no bits left from the slots that went.
+        if (kept % 64 != 0) bits.back() &= (uint64_t{1} << (kept % 64)) - 1;
+    }
     emptySlots = 0;
 }
 

@@ -3,6 +3,8 @@
 // per scene name. The persistent scene holds objects marked DontDestroyOnLoad.
 #include "engine/core/GameObject.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,11 +90,15 @@ private:
     int iterating = 0;
     size_t emptySlots = 0;                              // null entries in `objects`
     std::vector<std::unique_ptr<GameObject>> objects;   // every object, roots and children; null = gone
-    // Per object (same index): the per-frame passes some component of it may still use. Cleared
-    // once every component's class proved it has no use for a pass (or while the object is
-    // inactive), set again when a component is added or the object is activated, so a frame skips
-    // the thousands of tiles and blocks that never update.
-    std::vector<uint8_t> passesInUse;
+    // Per pass (Update, FixedUpdate, LateUpdate), one bit per object slot: some component of the
+    // object may still use the pass. Cleared once every component's class proved it has no use for
+    // the pass (or while the object is inactive), set again when a component is added or the object
+    // is activated. Bits, not a byte per object: a pass steps over the thousands of tiles and
+    // blocks that never update 64 at a time, without touching them.
+    static constexpr size_t PASS_COUNT = 3;
+    std::array<std::vector<uint64_t>, PASS_COUNT> passesInUse;
+    void SetPassesInUse(size_t slot);
+    void ClearPassesInUse(size_t slot);
     std::vector<Transform*> roots;                      // sibling order of the root objects
     std::vector<Handle<Component>> pendingAwake;        // created while awaking was held back
     std::vector<Handle<Component>> spareAwake;          // empty; keeps its storage between batches

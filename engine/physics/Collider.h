@@ -89,8 +89,9 @@ private:
     glm::vec3 center{0.0f};
 
     // Owned by the physics world while the collider is in it.
-    b2Body* ownBody = nullptr;           // static body of a collider without rigidbody
-    b2Body* body = nullptr;              // the body the fixtures sit on (own or the rigidbody's)
+    b2Body* ownBody = nullptr;           // static body of a collider without rigidbody that moved
+    b2Body* body = nullptr;              // the body the fixtures sit on (own, shared or the rigidbody's)
+    int stillBody = -1;                  // which of the world's shared still bodies it sits on, or -1
     Handle<Rigidbody> attached;
     std::vector<b2Fixture*> fixtures;
     uint64_t sequence = 0;               // registration order, for stable query results
@@ -110,7 +111,6 @@ private:
     bool poseStampValid = false;
     bool shapeDirty = true;
     uint32_t shapeVersion = 0;
-    uint32_t syncedChangeCount = UINT32_MAX;   // the transform's change count at the last sync
 };
 
 }  // namespace engine

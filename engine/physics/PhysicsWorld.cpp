@@ -138,6 +138,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.sequence = nextSequence++;
     collider.worldIndex = colliders.size();
     colliders.push_back(&collider);
+    watches.push_back(SyncWatch{&collider.GetTransform(), &collider.GetGameObject()});
     // Without steps or queries (a tool building maps) the places left by colliders that came and
     // went are dropped now and then.
     if (pendingHoles > 512 && pendingHoles * 2 > pendingBinds.size()) {
@@ -177,8 +178,16 @@ void PhysicsWorld::BindPending() {
 
 void PhysicsWorld::CompactColliders() const {
     if (emptyColliderSlots == 0) return;
-    std::erase(colliders, nullptr);
-    for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->worldIndex = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        if (colliders[i] == nullptr) continue;
+        colliders[kept] = colliders[i];
+        watches[kept] = watches[i];
+        colliders[kept]->worldIndex = kept;
+        ++kept;
+    }
+    colliders.resize(kept);
+    watches.resize(kept);
     emptyColliderSlots = 0;
 }
 
@@ -224,7 +233,11 @@ void PhysicsWorld::RefreshRigidbody(Rigidbody& rb) {
     rb.body->SetFixedRotation(rb.GetFreezeRotation());
     rb.ApplyVelocityToBody();
     CompactColliders();
-    for (Collider* c : colliders) if (c->body == rb.body) c->shapeDirty = true;
+    for (Collider* c : colliders) {
+        if (c->body != rb.body) continue;
+        c->shapeDirty = true;
+        watches[c->worldIndex].dirty = true;
+    }
 }
 
 void PhysicsWorld::RebindCollidersUnder(const GameObject& root) {
@@ -254,13 +267,45 @@ void PhysicsWorld::BindCollider(Collider& collider) {
     if (rb != nullptr) {
         collider.body = rb->body;
     } else {
-        // Placed by the fit below.
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        collider.ownBody = world.CreateBody(&def);
-        collider.body = collider.ownBody;
+        PlaceOnStillBody(collider);   // its fixtures are placed by the fit below
     }
     collider.shapeDirty = true;
+    FitCollider(collider);
+}
+
+void PhysicsWorld::PlaceOnStillBody(Collider& collider) {
+    while (firstStillWithRoom < stillBodies.size() && stillBodies[firstStillWithRoom].colliders >= STILL_BODY_COLLIDERS)
+        ++firstStillWithRoom;
+    if (firstStillWithRoom == stillBodies.size()) {
+        b2BodyDef def;
+        def.type = b2_staticBody;   // at the origin, unturned: its fixtures are placed in world terms
+        stillBodies.push_back(StillBody{world.CreateBody(&def), 0});
+    }
+    StillBody& still = stillBodies[firstStillWithRoom];
+    ++still.colliders;
+    collider.stillBody = static_cast<int>(firstStillWithRoom);
+    collider.body = still.body;
+}
+
+void PhysicsWorld::LeaveStillBody(Collider& collider) {
+    if (collider.stillBody < 0) return;
+    const size_t index = static_cast<size_t>(collider.stillBody);
+    --stillBodies[index].colliders;
+    firstStillWithRoom = std::min(firstStillWithRoom, index);
+    collider.stillBody = -1;
+}
+
+void PhysicsWorld::GiveOwnBody(Collider& collider) {
+    // Its pairs live on through the move, as through any re-fit.
+    refitting = true;
+    for (b2Fixture* f : collider.fixtures) collider.body->DestroyFixture(f);
+    collider.fixtures.clear();
+    refitting = false;
+    LeaveStillBody(collider);
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    collider.ownBody = world.CreateBody(&def);
+    collider.body = collider.ownBody;
     FitCollider(collider);
 }
 
@@ -277,6 +322,7 @@ void PhysicsWorld::UnbindCollider(Collider& collider) {
     }
     if (collider.ownBody != nullptr) world.DestroyBody(collider.ownBody);
     collider.ownBody = nullptr;
+    LeaveStillBody(collider);
     collider.body = nullptr;
     collider.attached.Reset();
 }
@@ -305,11 +351,14 @@ void PhysicsWorld::FitCollider(Collider& collider) {
     // Where the collider sits on its body.
     b2Vec2 relPosition(0.0f, 0.0f);
     float relAngle = 0.0f;
-    if (collider.ownBody != nullptr) {
-        collider.ownBody->SetTransform(pose.position, pose.angle);
+    const bool standsAlone = collider.ownBody != nullptr || collider.stillBody >= 0;
+    if (standsAlone) {
         collider.lastPosition = glm::vec3(m[3]);
         collider.lastYaw = pose.angle;
         collider.lastForward = glm::vec2(m[2].x, m[2].z);
+    }
+    if (collider.ownBody != nullptr) {
+        collider.ownBody->SetTransform(pose.position, pose.angle);
     } else {
         const b2Transform& bodyXf = collider.body->GetTransform();
         relPosition = b2MulT(bodyXf.q, pose.position - bodyXf.p);
@@ -348,7 +397,7 @@ void PhysicsWorld::FitCollider(Collider& collider) {
         }
     }
     collider.readPoseStamp = collider.GetTransform().GetChangeCount();
-    collider.poseStampValid = collider.ownBody != nullptr;
+    collider.poseStampValid = standsAlone;
     collider.fittedScale = scale;
     collider.fittedRelPosition = glm::vec3(relPosition.x, 0.0f, relPosition.y);
     collider.fittedRelYaw = relAngle;
@@ -452,7 +501,17 @@ void PhysicsWorld::SyncTransforms() {
     BindPending();
     for (Rigidbody* rb : rigidbodies) SyncRigidbody(*rb);
     CompactColliders();
-    for (Collider* c : colliders) SyncCollider(*c);
+    // The map's thousand blocks stand still: an unchanged pose and layer needs nothing.
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        SyncWatch& watch = watches[i];
+        const uint32_t changes = watch.transform->GetChangeCount();
+        const int layer = watch.object->GetLayer();
+        if (changes == watch.changeCount && layer == watch.layer && !watch.dirty) continue;
+        watch.changeCount = changes;
+        watch.layer = layer;
+        watch.dirty = false;
+        SyncCollider(*colliders[i]);
+    }
 }
 
 void PhysicsWorld::SyncRigidbody(Rigidbody& rb) {
@@ -470,16 +529,21 @@ void PhysicsWorld::SyncRigidbody(Rigidbody& rb) {
 void PhysicsWorld::SyncCollider(Collider& collider) {
     if (collider.body == nullptr) return;
     const Transform& transform = collider.GetTransform();
-    // The map's thousand blocks stand still: an unchanged pose, shape and layer needs nothing.
-    const uint32_t changes = transform.GetChangeCount();
-    if (changes == collider.syncedChangeCount && !collider.shapeDirty &&
-        collider.GetGameObject().GetLayer() == collider.fittedLayer)
-        return;
-    collider.syncedChangeCount = changes;
-    const uint32_t poseStamp = changes;
+    const uint32_t poseStamp = transform.GetChangeCount();
     const glm::mat4 m = WorldMatrix(transform);
     bool refit = collider.shapeDirty || ScaleChanged(m, collider.fittedScale);
-    if (!refit && collider.ownBody != nullptr) {
+    if (!refit && collider.stillBody >= 0) {
+        const glm::vec2 forward(m[2].x, m[2].z);
+        const bool turned = std::abs(forward.x - collider.lastForward.x) > POSE_EPSILON ||
+                            std::abs(forward.y - collider.lastForward.y) > POSE_EPSILON;
+        if (!Near(glm::vec3(m[3]), collider.lastPosition) || turned) {
+            // It moves after all (a creature, a spawned piece): from now on it moves on its own body.
+            GiveOwnBody(collider);
+            return;
+        }
+        collider.readPoseStamp = poseStamp;
+        collider.poseStampValid = true;
+    } else if (!refit && collider.ownBody != nullptr) {
         const glm::vec3 position(m[3]);
         const glm::vec2 forward(m[2].x, m[2].z);
         const bool turned = std::abs(forward.x - collider.lastForward.x) > POSE_EPSILON ||

@@ -100,10 +100,33 @@ private:
     bool AcceptsCollider(const Collider& collider, uint32_t layerMask, QueryTriggerInteraction triggers) const;
     static const void* OwnerOf(const Collider& collider);
 
+    // A collider without rigidbody sits on a shared static body until it first moves, when it gets
+    // one of its own: Box2D walks every body several times a step, and a map's thousand blocks
+    // and tiles that never move would be a thousand bodies. A shared body holds a bounded number
+    // of colliders, since Box2D finds a fixture to destroy by walking its body's list.
+    struct StillBody { b2Body* body = nullptr; int colliders = 0; };
+    static constexpr int STILL_BODY_COLLIDERS = 64;
+    void PlaceOnStillBody(Collider& collider);
+    void LeaveStillBody(Collider& collider);
+    void GiveOwnBody(Collider& collider);
+
     b2World world{b2Vec2(0.0f, 0.0f)};
+    std::vector<StillBody> stillBodies;
+    size_t firstStillWithRoom = 0;          // no shared body before it has room
     // In the world, registration order; a collider leaving only empties its place (see CompactColliders).
     mutable std::vector<Collider*> colliders;
     mutable size_t emptyColliderSlots = 0;
+    // What a step reads of each collider in the world to tell whether it changed, side by side in
+    // one list (the same places as `colliders`): the thousands that stood still are passed
+    // without touching the colliders themselves.
+    struct SyncWatch {
+        const Transform* transform = nullptr;
+        const GameObject* object = nullptr;
+        uint32_t changeCount = 0;         // the transform's, at the last sync
+        int layer = -1;                   // the object's, at the last sync
+        bool dirty = true;                // synced at the next step whatever the two say
+    };
+    mutable std::vector<SyncWatch> watches;
     std::vector<Collider*> pendingBinds;    // joined, not bound yet; null where one left again
     size_t pendingHoles = 0;
     std::vector<Rigidbody*> rigidbodies;

@@ -345,3 +345,67 @@ TEST_F(LifecycleTest, ObjectsThatNeverUpdateAreSkippedUntilTheyGetAComponentThat
     host.StepFrames(1);
     EXPECT_EQ(counter.updates, 5);
 }
+
+namespace {
+
+// Switches its targets on from its own frame update, once.
+class Activator final : public Component {
+public:
+    void Update() override {
+        for (GameObject* target : targets) target->SetActive(true);
+        targets.clear();
+    }
+    std::vector<GameObject*> targets;
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, PassesFindTheirObjectsAmongManyIdleOnesAndAfterTheListIsCompacted) {
+    TestScene host;
+    std::vector<GameObject*> objects;
+    std::vector<std::pair<int, FrameCounter*>> counters;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& go = host.AddObject("Object" + std::to_string(i));
+        if (i % 3 == 0) counters.emplace_back(i, &go.AddComponent<FrameCounter>());
+        else go.AddComponent<Quiet>();
+        objects.push_back(&go);
+    }
+    host.StepFrames(2);
+    for (const auto& [i, counter] : counters) ASSERT_EQ(counter->updates, 2) << "object " << i;
+
+    // Most of the list goes: the survivors move down to new places, and keep (or not) their passes.
+    for (int i = 0; i < 200; ++i)
+        if (i < 100 || i % 3 != 0) Destroy(objects[i]);
+    host.StepFrames(3);
+    for (const auto& [i, counter] : counters) {
+        if (i < 100) continue;
+        EXPECT_EQ(counter->updates, 5) << "object " << i;
+    }
+    FrameCounter& newcomer = host.AddObject("Newcomer").AddComponent<FrameCounter>();
+    host.StepFrames(2);
+    EXPECT_EQ(newcomer.updates, 2);
+    for (const auto& [i, counter] : counters) {
+        if (i < 100) continue;
+        EXPECT_EQ(counter->updates, 7) << "object " << i;
+    }
+}
+
+TEST_F(LifecycleTest, AnObjectSwitchedOnDuringTheFramePassIsUpdatedInItIfItComesLater) {
+    TestScene host;
+    GameObject& earlier = host.AddObject("Earlier");
+    FrameCounter& first = earlier.AddComponent<FrameCounter>();
+    Activator& activator = host.AddObject("Activator").AddComponent<Activator>();
+    GameObject& later = host.AddObject("Later");
+    FrameCounter& last = later.AddComponent<FrameCounter>();
+    host.StepFrames(1);
+    earlier.SetActive(false);
+    later.SetActive(false);
+    host.StepFrames(2);
+    activator.targets = {&earlier, &later};
+    host.StepFrames(1);
+    EXPECT_EQ(first.updates, 1) << "its turn had passed";
+    EXPECT_EQ(last.updates, 2);
+    host.StepFrames(1);
+    EXPECT_EQ(first.updates, 2);
+    EXPECT_EQ(last.updates, 3);
+}

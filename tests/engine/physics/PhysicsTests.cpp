@@ -389,3 +389,61 @@ TEST_F(PhysicsTest, AStaticColliderFollowsItsParentAndItsOwnChangesAfterStanding
     Physics::Simulate(STEP);
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({6.8f, 0.0f, 0.0f}, 0.1f, hits, LayerMask::FromLayer(ENEMY_LAYER)), 1);
 }
+
+TEST_F(PhysicsTest, StandingCollidersAreFoundWhereTheyAreThroughComingGoingAndTheirFirstMove) {
+    // More blocks than one shared body holds, one of them turned.
+    std::vector<GameObject*> walls;
+    for (int i = 0; i < 150; ++i) walls.push_back(&AddWall({2.0f * static_cast<float>(i), 0.5f, 10.0f}, {1.0f, 1.0f, 1.0f}));
+    walls[7]->GetTransform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    Physics::Simulate(STEP);
+    std::array<Handle<Collider>, 4> hits;
+    const uint32_t mask = LayerMask::FromLayer(OBSTACLE_LAYER);
+    const auto wallsAt = [&](float x, float z) { return Physics::OverlapSphereNonAlloc({x, 0.5f, z}, 0.05f, hits, mask); };
+    for (int i : {0, 63, 64, 149}) EXPECT_EQ(wallsAt(2.0f * static_cast<float>(i), 10.0f), 1) << "block " << i;
+    EXPECT_EQ(wallsAt(14.0f, 10.0f + 0.65f), 1) << "the turned block reaches past its unturned sides along its diagonal";
+    EXPECT_EQ(wallsAt(14.0f + 0.45f, 10.0f + 0.45f), 0) << "and not into its unturned corners";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({128.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, 20.0f));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_EQ(hit.GetCollider(), walls[64]->GetComponent<BoxCollider>());
+
+    // Some go, others come, one moves after standing still for a while.
+    for (int i = 10; i < 80; ++i) walls[i]->SetActive(false);
+    for (int i = 0; i < 20; ++i) AddWall({2.0f * static_cast<float>(i), 0.5f, 20.0f}, {1.0f, 1.0f, 1.0f});
+    for (int i = 0; i < 5; ++i) Physics::Simulate(STEP);
+    walls[100]->GetTransform().SetPosition({200.0f, 0.5f, 30.0f});
+    Physics::Simulate(STEP);
+    EXPECT_EQ(wallsAt(40.0f, 10.0f), 0);
+    EXPECT_EQ(wallsAt(38.0f, 20.0f), 1);
+    EXPECT_EQ(wallsAt(200.0f, 10.0f), 0);
+    EXPECT_EQ(wallsAt(200.0f, 30.0f), 1);
+    walls[100]->GetTransform().SetPosition({202.0f, 0.5f, 30.0f});
+    Physics::Simulate(STEP);
+    EXPECT_EQ(wallsAt(200.0f, 30.0f), 0);
+    EXPECT_EQ(wallsAt(202.0f, 30.0f), 1);
+    walls[40]->SetActive(true);
+    EXPECT_EQ(wallsAt(80.0f, 10.0f), 1);
+}
+
+TEST_F(PhysicsTest, ATriggerThatStartsMovingWhileTouchedFiresNoSecondEnter) {
+    GameObject& player = AddPlayer({0.0f, 0.0f, 0.0f});
+    GameObject& enemy = scene.AddObject("Enemy");
+    enemy.SetLayer(ENEMY_LAYER);
+    enemy.GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
+    enemy.AddComponent<SphereCollider>().SetIsTrigger(true);
+    auto& log = enemy.AddComponent<TriggerRecorder>();
+    Drive(player, {0.0f, 0.0f, 0.0f}, 3);
+    player.GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
+    Drive(player, {0.0f, 0.0f, 0.0f}, 3);
+    ASSERT_EQ(log.enters, 1);
+    for (int i = 1; i <= 5; ++i) {
+        enemy.GetTransform().SetPosition({2.0f + 0.1f * static_cast<float>(i), 0.0f, 0.0f});
+        Drive(player, {0.0f, 0.0f, 0.0f}, 1);
+    }
+    EXPECT_EQ(log.enters, 1);
+    enemy.GetTransform().SetPosition({20.0f, 0.0f, 0.0f});
+    Drive(player, {0.0f, 0.0f, 0.0f}, 2);
+    enemy.GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
+    Drive(player, {0.0f, 0.0f, 0.0f}, 2);
+    EXPECT_EQ(log.enters, 2);
+}
