@@ -297,13 +297,14 @@ void GamePlayManager::WriteDump(nlohmann::ordered_json& out) const {
                                    {"creatures", std::move(where)}});
             }
     out["targets"] = std::move(targets);
-    // Every creature of the level still about, and its size against the player's `currentSize`:
-    // what a bot may eat and what it must keep away from.
+    // Every creature of the level still about, its size and its scale: the player eats what is no
+    // bigger than its own scale, so a bot reads the scale to know what it may eat.
     nlohmann::ordered_json creatures = nlohmann::ordered_json::array();
     LevelDictTarget.ForEachLive([&creatures](const engine::Transform& t, const ISetting& setting) {
         if (!t.GetGameObject().IsActiveInHierarchy()) return;
         const glm::vec3 p = t.GetPosition();
-        creatures.push_back({{"name", t.GetGameObject().GetName()}, {"x", p.x}, {"z", p.z}, {"size", setting.Size}});
+        creatures.push_back({{"name", t.GetGameObject().GetName()}, {"x", p.x}, {"z", p.z}, {"size", setting.Size},
+                             {"scale", t.GetLocalScale().x}});
     });
     out["creatures"] = std::move(creatures);
     // The map's cells, '#' where an obstacle or the border stands: with the creatures, all a bot

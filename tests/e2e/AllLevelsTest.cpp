@@ -31,7 +31,7 @@ constexpr float STEP_SECONDS = 0.25f;
 // The bigger levels the bot doesn't win yet: it walks a grid of cells towards its prey, and on
 // the crowded maps a grown character still snags on obstacles and loses too much of its time.
 // They run, disabled, with `--gtest_also_run_disabled_tests`.
-const std::vector<int> NOT_YET_WON = {18, 19, 20, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+const std::vector<int> NOT_YET_WON = {20, 25, 26, 27, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40};
 
 std::vector<int> ShippedLevels(bool won) {
     std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / "levels.json");
@@ -83,13 +83,15 @@ TEST_P(AllLevels, IsWonBySteeringAlone) {
     const float countdown = dump["level"]["timeLeft"].get<float>();
 
     testing_support::SteeringBot bot;
-    const int maxSteps = static_cast<int>((countdown + 5.0f) / STEP_SECONDS);
-    for (int step = 0; step < maxSteps && dump["level"]["state"] == "playing"; ++step) {
+    float played = 0.0f;
+    while (played < countdown + 5.0f && dump["level"]["state"] == "playing") {
         ASSERT_FALSE(dump["level"]["extraTimeOffered"].get<bool>())
             << "the countdown ran out with goals left: " << dump["level"]["targets"].dump();
-        const std::optional<glm::vec2> way = bot.Next(dump);
-        dump = driver->Send(way ? fmt::format("move {:.3f} {:.3f} {}", way->x, way->y, STEP_SECONDS)
-                                : fmt::format("wait {}", STEP_SECONDS));
+        const std::optional<testing_support::SteeringBot::Move> move = bot.Plan(dump, STEP_SECONDS);
+        const float seconds = move ? move->Seconds : STEP_SECONDS;
+        played += seconds;
+        dump = driver->Send(move ? fmt::format("move {} {} {:.3f}", move->Stick.x, move->Stick.y, seconds)
+                                 : fmt::format("wait {}", STEP_SECONDS));
         ASSERT_TRUE(dump["player"].value("alive", false)) << "eaten by a bigger creature";
     }
     EXPECT_EQ(dump["level"]["state"], "won") << dump["level"]["targets"].dump();

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <functional>
 #include <glm/geometric.hpp>
-#include <glm/vec2.hpp>
-#include <string>
-#include <vector>
+#include <limits>
+#include <queue>
+#include <utility>
 
 namespace testing_support {
 
@@ -14,99 +14,91 @@ namespace {
 
 struct Creature {
     glm::vec2 At;
-    float Size;
+    float Scale;
     bool Goal;
 };
 
-constexpr float THREAT_RADIUS = 7.0f;    // a bigger boss closer than this pushes the bot away
-constexpr float GOAL_PREFERENCE = 0.5f;  // a goal's creature counts as this much nearer
-constexpr float SWITCH_RATIO = 0.6f;     // another prey must be this much nearer to be chosen instead
-constexpr float SAME_PREY = 1.5f;        // a creature moves: this close to where the prey was is it
-constexpr int NO_GAIN_LIMIT = 10;        // steps without getting closer before the prey is given up
-constexpr int SHUN_STEPS = 40;
-constexpr int STILL_LIMIT = 2;  // steps without moving before a detour
-constexpr int DETOUR_STEPS = 4;
-constexpr float NEAR_DISTANCE = 2.0f;  // closer than this, the stick is eased off
-constexpr float MIN_STICK = 0.35f;
-
-glm::vec2 Rotate(glm::vec2 v, float radians) {
-    const float c = std::cos(radians), s = std::sin(radians);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-// The map's cells from the dump's "grid": which are free, and the way between cells and the world.
-class Grid {
-public:
-    explicit Grid(const nlohmann::json& grid) {
-        if (!grid.is_object()) return;
-        origin = {grid["origin"]["x"].get<float>(), grid["origin"]["z"].get<float>()};
-        stepX = {grid["stepX"]["x"].get<float>(), grid["stepX"]["z"].get<float>()};
-        stepY = {grid["stepY"]["x"].get<float>(), grid["stepY"]["z"].get<float>()};
-        for (const auto& row : grid["rows"]) rows.push_back(row.get<std::string>());
-        height = static_cast<int>(rows.size());
-        width = height > 0 ? static_cast<int>(rows[0].size()) : 0;
-    }
-    bool IsUsable() const { return width > 0 && std::abs(stepX.x * stepY.y - stepX.y * stepY.x) > 1e-6f; }
-    glm::ivec2 CellOf(glm::vec2 at) const {
-        const glm::vec2 d = at - origin;
-        const float det = stepX.x * stepY.y - stepX.y * stepY.x;
-        const float i = (d.x * stepY.y - d.y * stepY.x) / det;
-        const float j = (stepX.x * d.y - stepX.y * d.x) / det;
-        return {static_cast<int>(std::lround(i)), static_cast<int>(std::lround(j))};
-    }
-    glm::vec2 CentreOf(glm::ivec2 cell) const {
-        return origin + stepX * static_cast<float>(cell.x) + stepY * static_cast<float>(cell.y);
-    }
-    bool IsFree(glm::ivec2 c) const {
-        if (!IsOpen(c)) return false;
-        // A grown character needs a clear cell on every side to pass.
-        for (int dy = -clearance; dy <= clearance; ++dy)
-            for (int dx = -clearance; dx <= clearance; ++dx)
-                if (!IsOpen({c.x + dx, c.y + dy})) return false;
-        return true;
-    }
-    bool IsOpen(glm::ivec2 c) const {
-        return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height && rows[c.y][c.x] != '#';
-    }
-    int clearance = 0;
-    // The cells from `from` to `to` over free cells (8 ways, no corner cutting), or nothing.
-    std::vector<glm::ivec2> Path(glm::ivec2 from, glm::ivec2 to) const {
-        if (!IsOpen(to)) return {};
-        std::vector<int> cameFrom(static_cast<size_t>(width * height), -1);
-        const auto index = [this](glm::ivec2 c) { return c.y * width + c.x; };
-        std::deque<glm::ivec2> open{from};
-        if (from.x < 0 || from.y < 0 || from.x >= width || from.y >= height) return {};
-        cameFrom[static_cast<size_t>(index(from))] = index(from);
-        while (!open.empty()) {
-            const glm::ivec2 c = open.front();
-            open.pop_front();
-            if (c == to) break;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (dx == 0 && dy == 0) continue;
-                    const glm::ivec2 n{c.x + dx, c.y + dy};
-                    if (!(IsFree(n) || (n == to && IsOpen(n))) || cameFrom[static_cast<size_t>(index(n))] >= 0)
-                        continue;
-                    if (dx != 0 && dy != 0 && (!IsFree({c.x + dx, c.y}) || !IsFree({c.x, c.y + dy}))) continue;
-                    cameFrom[static_cast<size_t>(index(n))] = index(c);
-                    open.push_back(n);
-                }
-        }
-        if (cameFrom[static_cast<size_t>(index(to))] < 0) return {};
-        std::vector<glm::ivec2> path;
-        for (int at = index(to); at != index(from); at = cameFrom[static_cast<size_t>(at)])
-            path.push_back({at % width, at / width});
-        std::reverse(path.begin(), path.end());
-        return path;
-    }
-
-private:
-    glm::vec2 origin{0.0f}, stepX{1.0f, 0.0f}, stepY{0.0f, 1.0f};
-    std::vector<std::string> rows;
-    int width = 0, height = 0;
+struct Threat {
+    glm::vec2 At;  // in the world
+    float Reach;   // in map cells: closer than this it may go after the character
+    bool Chasing;
+    float Scale;
+    glm::vec2 Cells{0.0f};
 };
 
+constexpr int FINE = 2;              // fine cells per map cell, each way
+constexpr float MAX_CLEARANCE = 5.0f;  // map cells: farther from any obstacle counts the same
+constexpr float MARGIN = 0.12f;        // map cells kept free round the character's body
+constexpr float TIGHT_COST = 8.0f;     // a fine cell the character only squeezes through
+constexpr float HELD_COST = 30.0f;     // a fine cell where something the map doesn't show held it
+constexpr float THREAT_COST = 25.0f;   // within a bigger boss's reach
+constexpr float NEAR_THREAT_COST = 3.0f;
+constexpr float THREAT_ROOM = 1.0f;   // metres kept beyond a bigger boss's ring
+constexpr float FLEE_DISTANCE = 3.0f;  // metres beyond their bodies: a chasing boss this near is run from
+constexpr float GOAL_PREFERENCE = 0.5f;  // a goal's creature counts as this much nearer
+constexpr float SWITCH_RATIO = 0.7f;     // another prey must be this much nearer to be chosen instead
+constexpr float SAME_PREY = 1.5f;        // a creature may be pushed: this close to where the prey was is it
+constexpr float NO_GAIN_SECONDS = 3.0f;  // no shorter walk to the prey for this long: give it up
+constexpr float SHUN_SECONDS = 10.0f;
+constexpr float HELD_SECONDS = 15.0f;
+constexpr float MIN_SECONDS = 0.04f;
+constexpr float BACK_OFF_SECONDS = 0.2f;
+constexpr float NO_PATH = std::numeric_limits<float>::infinity();
+
+glm::vec2 XZ(const nlohmann::json& at) { return {at["x"].get<float>(), at["z"].get<float>()}; }
+
+glm::vec2 Sign(glm::vec2 v) {
+    const auto sign = [](float a) { return a > 1e-4f ? 1.0f : (a < -1e-4f ? -1.0f : 0.0f); };
+    return {sign(v.x), sign(v.y)};
+}
+
+// The nearest of the stick's eight ways to `v`.
+glm::vec2 EightWay(glm::vec2 v) {
+    if (glm::length(v) < 1e-5f) return {0.0f, 0.0f};
+    const float turn = std::round(std::atan2(v.y, v.x) / (3.14159265f / 4.0f));
+    const float angle = turn * 3.14159265f / 4.0f;
+    return Sign({std::cos(angle), std::sin(angle)});
+}
+
 }  // namespace
+
+void SteeringBot::ReadMap(const nlohmann::json& grid) {
+    std::vector<std::string> read;
+    if (grid.is_object() && grid.contains("rows"))
+        for (const auto& row : grid["rows"]) read.push_back(row.get<std::string>());
+    if (read == rows && !clearance.empty()) return;
+    rows = std::move(read);
+    height = static_cast<int>(rows.size());
+    width = height > 0 ? static_cast<int>(rows[0].size()) : 0;
+    clearance.clear();
+    heldUntil.clear();
+    if (width == 0) return;
+    origin = XZ(grid["origin"]);
+    stepX = XZ(grid["stepX"]);
+    stepY = XZ(grid["stepY"]);
+    const auto blocked = [this](int x, int y) {
+        return x < 0 || y < 0 || x >= width || y >= height || static_cast<int>(rows[y].size()) <= x || rows[y][x] == '#';
+    };
+    const int fw = width * FINE, fh = height * FINE;
+    clearance.assign(static_cast<size_t>(fw * fh), MAX_CLEARANCE);
+    heldUntil.assign(clearance.size(), -1);
+    const int window = static_cast<int>(MAX_CLEARANCE) + 1;
+    for (int b = 0; b < fh; ++b)
+        for (int a = 0; a < fw; ++a) {
+            const float u = (static_cast<float>(a) + 0.5f) / FINE - 0.5f;
+            const float v = (static_cast<float>(b) + 0.5f) / FINE - 0.5f;
+            const int i0 = a / FINE, j0 = b / FINE;
+            float best = MAX_CLEARANCE;
+            for (int j = j0 - window; j <= j0 + window; ++j)
+                for (int i = i0 - window; i <= i0 + window; ++i) {
+                    if (!blocked(i, j)) continue;
+                    const float dx = std::max(std::abs(u - static_cast<float>(i)) - 0.5f, 0.0f);
+                    const float dy = std::max(std::abs(v - static_cast<float>(j)) - 0.5f, 0.0f);
+                    best = std::min(best, std::sqrt(dx * dx + dy * dy));
+                }
+            clearance[static_cast<size_t>(b * fw + a)] = best;
+        }
+}
 
 bool SteeringBot::IsShunned(glm::vec2 at) const {
     return std::any_of(shunned.begin(), shunned.end(),
@@ -114,106 +106,282 @@ bool SteeringBot::IsShunned(glm::vec2 at) const {
 }
 
 std::optional<glm::vec2> SteeringBot::Next(const nlohmann::json& dump) {
+    constexpr float CALLER_STEP = 0.25f;  // what the callers of this one hold the stick for
+    const std::optional<Move> move = Plan(dump, CALLER_STEP);
+    if (!move) return std::nullopt;
+    // The caller holds the stick for its whole step, not the planned stretch.
+    const float speed = dump["player"].value("speed", 0.0f);
+    lastExpected = speed * CALLER_STEP;
+    return move->Stick;
+}
+
+std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, float maxSeconds) {
     const auto& player = dump["player"];
     if (!player.is_object() || !player.value("alive", false)) return std::nullopt;
-    const glm::vec2 me{player["position"]["x"].get<float>(), player["position"]["z"].get<float>()};
-    const float mySize = player["currentSize"].get<float>();
-    for (Shunned& s : shunned) --s.StepsLeft;
-    std::erase_if(shunned, [](const Shunned& s) { return s.StepsLeft <= 0; });
+    const glm::vec2 me = XZ(player["position"]);
+    const float myScale = player.value("scale", player.value("currentSize", 1.0f));
+    const float speed = std::max(player.value("speed", 5.0f), 0.5f);
+    ReadMap(dump["level"].value("grid", nlohmann::json()));
 
-    // The goals' creatures, by where they stand.
+    // Time passes by the moves handed out; the learnt and given-up things age with it.
+    const float moved = glm::distance(me, lastPosition);
+    const bool wasHeld = lastExpected > 0.15f && moved < 0.3f * lastExpected;
+    lastPosition = me;
+
+    // The creatures it may eat: no bigger than the character, bosses included.
     std::vector<glm::vec2> goals;
     for (const auto& target : dump["level"]["targets"]) {
         if (target["left"].get<int>() <= 0) continue;
-        for (const auto& creature : target["creatures"])
-            goals.emplace_back(creature["x"].get<float>(), creature["z"].get<float>());
+        for (const auto& creature : target["creatures"]) goals.push_back(XZ(creature));
     }
+    const auto isGoal = [&goals](glm::vec2 at) {
+        return std::any_of(goals.begin(), goals.end(), [at](glm::vec2 g) { return glm::distance(g, at) < 0.05f; });
+    };
     std::vector<Creature> edible;
     for (const auto& creature : dump["level"]["creatures"]) {
-        const glm::vec2 at{creature["x"].get<float>(), creature["z"].get<float>()};
-        if (creature["size"].get<float>() > mySize + 1e-4f) continue;
-        bool goal = false;
-        for (const glm::vec2& g : goals) goal = goal || glm::distance(g, at) < 1e-3f;
-        edible.push_back({at, creature["size"].get<float>(), goal});
+        const float scale = creature.contains("scale") ? creature["scale"].get<float>() : creature["size"].get<float>();
+        if (scale > myScale + 1e-4f) continue;
+        const glm::vec2 at = XZ(creature);
+        edible.push_back({at, scale, isGoal(at)});
     }
-    const auto score = [me](const Creature& c) { return glm::distance(c.At, me) * (c.Goal ? GOAL_PREFERENCE : 1.0f); };
-
-    // The prey chosen before, where it stands now.
-    const Creature* current = nullptr;
-    if (prey)
-        for (const Creature& c : edible)
-            if (glm::distance(c.At, *prey) < SAME_PREY &&
-                (current == nullptr || glm::distance(c.At, *prey) < glm::distance(current->At, *prey)))
-                current = &c;
-    const Creature* best = nullptr;
-    for (const Creature& c : edible)
-        if (!IsShunned(c.At) && (best == nullptr || score(c) < score(*best))) best = &c;
-    if (best == nullptr) best = current;
-    if (best == nullptr && !edible.empty()) {
-        shunned.clear();  // everything left was given up on: try again
-        best = &edible.front();
-    }
-    if (best == nullptr) return std::nullopt;
-    const Creature* chosen = current != nullptr && score(*best) > score(*current) * SWITCH_RATIO ? current : best;
-    if (chosen != current) {
-        bestDistance = 1e9f;
-        stepsWithoutGain = 0;
-    }
-    prey = chosen->At;
-
-    glm::vec2 way = chosen->At - me;
-    const float distance = glm::length(way);
-    // Round the obstacles: towards a cell a few steps along the way over free cells.
-    if (Grid grid(dump["level"].value("grid", nlohmann::json())); grid.IsUsable()) {
-        grid.clearance = mySize >= 2.0f ? 1 : 0;
-        std::vector<glm::ivec2> path = grid.Path(grid.CellOf(me), grid.CellOf(chosen->At));
-        if (path.empty() && grid.clearance > 0) {
-            grid.clearance = 0;
-            path = grid.Path(grid.CellOf(me), grid.CellOf(chosen->At));
-        }
-        if (path.size() > 1) way = grid.CentreOf(path[std::min<size_t>(1, path.size() - 1)]) - me;
-    }
-    if (distance + 0.05f < bestDistance) {
-        bestDistance = distance;
-        stepsWithoutGain = 0;
-    } else if (++stepsWithoutGain >= NO_GAIN_LIMIT) {
-        shunned.push_back({chosen->At, SHUN_STEPS});
-        prey.reset();
-    }
-    if (glm::length(way) > 1e-4f) way = glm::normalize(way);
-    // Only a boss bigger than the character eats it; bigger creatures of other kinds just stand.
-    const float myScale = player.value("scale", 1.0f);
+    std::vector<Threat> threats;
+    const float cellSize = std::max(glm::length(stepX), 1e-3f);
+    const float myRadius = 0.5f * myScale / cellSize;
     if (dump.contains("bosses"))
         for (const auto& boss : dump["bosses"]) {
-            if (!boss.value("alive", false) || boss.value("scale", 0.0f) <= myScale + 1e-4f) continue;
-            const glm::vec2 away =
-                me - glm::vec2{boss["position"]["x"].get<float>(), boss["position"]["z"].get<float>()};
-            const float d = glm::length(away);
-            if (d < THREAT_RADIUS && d > 1e-4f) way += away / d * (THREAT_RADIUS - d) / THREAT_RADIUS * 2.0f;
+            if (!boss.value("alive", false) || !boss.value("shown", true)) continue;
+            const glm::vec2 at = XZ(boss["position"]);
+            const float scale = boss.value("scale", 1.0f);
+            if (scale <= myScale + 1e-4f) {
+                const bool known = std::any_of(edible.begin(), edible.end(),
+                                               [at](const Creature& c) { return glm::distance(c.At, at) < 0.3f; });
+                if (!known) edible.push_back({at, scale, isGoal(at)});
+            } else {
+                // Its ring, or its body with some room where the ring isn't known.
+                const float ring = std::max(boss.value("range", 0.0f), 0.5f * scale + 2.5f);
+                threats.push_back({at, myRadius + (ring + THREAT_ROOM) / cellSize, boss.value("state", "") == "chase", scale});
+            }
+        }
+    if (edible.empty()) return std::nullopt;
+
+    // Held by something: what lies just ahead is avoided for a while, and after a few tries it
+    // backs off before planning again.
+    const int fw = width * FINE, fh = height * FINE;
+    const auto toCells = [this](glm::vec2 at) {
+        const glm::vec2 d = at - origin;
+        const float det = stepX.x * stepY.y - stepX.y * stepY.x;
+        return glm::vec2{(d.x * stepY.y - d.y * stepY.x) / det, (stepX.x * d.y - stepX.y * d.x) / det};
+    };
+    const auto fineOf = [](glm::vec2 cells) {
+        return glm::ivec2{static_cast<int>(std::floor((cells.x + 0.5f) * FINE)),
+                          static_cast<int>(std::floor((cells.y + 0.5f) * FINE))};
+    };
+    const auto centreOf = [](glm::ivec2 fine) {
+        return glm::vec2{(static_cast<float>(fine.x) + 0.5f) / FINE - 0.5f, (static_cast<float>(fine.y) + 0.5f) / FINE - 0.5f};
+    };
+    const auto toWorld = [this](glm::vec2 cells) { return origin + stepX * cells.x + stepY * cells.y; };
+    const bool mapped = fw > 0 && std::abs(stepX.x * stepY.y - stepX.y * stepY.x) > 1e-6f;
+    const int now = static_cast<int>(clock * 10.0f);
+    if (wasHeld) {
+        ++heldMoves;
+        if (mapped && glm::length(lastStick) > 0.0f) {
+            const glm::vec2 ahead = glm::normalize(toCells(me + glm::normalize(lastStick)) - toCells(me));
+            const glm::vec2 from = toCells(me);
+            for (float d = myRadius * 0.5f; d <= myRadius + 1.0f; d += 0.25f)
+                for (float side = -myRadius; side <= myRadius; side += 0.25f) {
+                    const glm::vec2 at = from + ahead * d + glm::vec2{-ahead.y, ahead.x} * side;
+                    const glm::ivec2 f = fineOf(at);
+                    if (f.x >= 0 && f.y >= 0 && f.x < fw && f.y < fh)
+                        heldUntil[static_cast<size_t>(f.y * fw + f.x)] = now + static_cast<int>(HELD_SECONDS * 10.0f);
+                }
+        }
+        if (heldMoves >= 3) {
+            heldMoves = 0;
+            backOff = 2;
+            prey.reset();
+        }
+    } else if (lastExpected > 0.15f) {
+        heldMoves = 0;
+    }
+    std::erase_if(shunned, [this](const Shunned& s) { return s.Until <= clock; });
+    if (backOff > 0 && glm::length(lastStick) > 0.0f) {
+        --backOff;
+        const glm::vec2 stick = Sign(-lastStick + glm::vec2{-lastStick.y, lastStick.x} * 0.5f);
+        lastStick = stick;
+        lastExpected = speed * BACK_OFF_SECONDS;
+        clock += BACK_OFF_SECONDS;
+        return Move{stick, BACK_OFF_SECONDS};
+    }
+
+    for (Threat& t : threats) t.Cells = toCells(t.At);
+    // A bigger boss on its heels: straight away from it, the way that leaves it farthest behind.
+    if (mapped)
+        for (const Threat& t : threats) {
+            if (!t.Chasing || glm::distance(me, t.At) > 0.5f * (t.Scale + myScale) + FLEE_DISTANCE) continue;
+            glm::vec2 bestWay{0.0f};
+            float farthest = -1.0f;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx == 0 && dy == 0) continue;
+                    const glm::vec2 way = glm::normalize(glm::vec2(static_cast<float>(dx), static_cast<float>(dy)));
+                    const glm::ivec2 f = fineOf(toCells(me + way * 1.0f));
+                    if (f.x < 0 || f.y < 0 || f.x >= fw || f.y >= fh) continue;
+                    if (clearance[static_cast<size_t>(f.y * fw + f.x)] < myRadius) continue;
+                    const float d = glm::distance(me + way * 1.0f, t.At);
+                    if (d > farthest) {
+                        farthest = d;
+                        bestWay = {static_cast<float>(dx), static_cast<float>(dy)};
+                    }
+                }
+            if (farthest < 0.0f) break;
+            constexpr float FLEE_SECONDS = 0.15f;
+            lastStick = bestWay;
+            lastExpected = speed * FLEE_SECONDS;
+            clock += FLEE_SECONDS;
+            return Move{bestWay, FLEE_SECONDS};
         }
 
-    // Held by an obstacle: go round it to one side for a few steps, the other side next time.
-    if (glm::distance(me, lastPosition) < 0.05f)
-        ++stillSteps;
-    else
-        stillSteps = 0;
-    lastPosition = me;
-    if (stillSteps >= STILL_LIMIT && detourSteps == 0) {
-        // Held by something the map's cells don't show: try another prey after the detour.
-        if (prey) shunned.push_back({*prey, SHUN_STEPS});
+    // The walk from the character to every fine cell: clear cells cost their length, tight ones,
+    // held ones and those near a bigger boss cost more; inside an obstacle nothing goes.
+    std::vector<float> cost;
+    std::vector<int> cameFrom;
+    glm::ivec2 start{0};
+    if (mapped) {
+        const glm::vec2 meCells = toCells(me);
+        start = fineOf(meCells);
+        start = {std::clamp(start.x, 0, fw - 1), std::clamp(start.y, 0, fh - 1)};
+        const float need = myRadius + MARGIN;
+        const auto penalty = [&](int index, glm::ivec2 f) {
+            const float c = clearance[static_cast<size_t>(index)];
+            if (c <= 0.02f) return NO_PATH;
+            float p = c < need ? TIGHT_COST : 1.0f;
+            if (heldUntil[static_cast<size_t>(index)] > now) p = std::max(p, HELD_COST);
+            const glm::vec2 at = centreOf(f);
+            for (const Threat& t : threats) {
+                const float d = glm::distance(at, t.Cells);
+                if (d < t.Reach)
+                    p = std::max(p, THREAT_COST);
+                else if (d < 2.0f * t.Reach)
+                    p = std::max(p, NEAR_THREAT_COST);
+            }
+            return p;
+        };
+        cost.assign(static_cast<size_t>(fw * fh), NO_PATH);
+        cameFrom.assign(cost.size(), -1);
+        using Entry = std::pair<float, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+        const int first = start.y * fw + start.x;
+        cost[static_cast<size_t>(first)] = 0.0f;
+        cameFrom[static_cast<size_t>(first)] = first;
+        open.push({0.0f, first});
+        while (!open.empty()) {
+            const auto [c, index] = open.top();
+            open.pop();
+            if (c > cost[static_cast<size_t>(index)]) continue;
+            const glm::ivec2 at{index % fw, index / fw};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx == 0 && dy == 0) continue;
+                    const glm::ivec2 n{at.x + dx, at.y + dy};
+                    if (n.x < 0 || n.y < 0 || n.x >= fw || n.y >= fh) continue;
+                    const int ni = n.y * fw + n.x;
+                    // No cutting a corner of an obstacle on the diagonal.
+                    if (dx != 0 && dy != 0 &&
+                        (clearance[static_cast<size_t>(at.y * fw + n.x)] <= 0.02f ||
+                         clearance[static_cast<size_t>(n.y * fw + at.x)] <= 0.02f))
+                        continue;
+                    const float p = penalty(ni, n);
+                    if (p == NO_PATH) continue;
+                    const float next = c + (dx != 0 && dy != 0 ? 1.41421356f : 1.0f) * p;
+                    if (next < cost[static_cast<size_t>(ni)]) {
+                        cost[static_cast<size_t>(ni)] = next;
+                        cameFrom[static_cast<size_t>(ni)] = index;
+                        open.push({next, ni});
+                    }
+                }
+        }
+    }
+    // The walk to a creature ends at the nearest fine cell from which the character touches it.
+    const auto walkTo = [&](const Creature& c) -> std::pair<float, int> {
+        if (!mapped) return {glm::distance(c.At, me) / cellSize * FINE, -1};
+        const glm::vec2 at = toCells(c.At);
+        const float reach = std::max(0.7f * myRadius + 0.3f * c.Scale / cellSize, 0.5f);
+        const glm::ivec2 centre = fineOf(at);
+        const int span = static_cast<int>(std::ceil(reach * FINE));
+        std::pair<float, int> best{NO_PATH, -1};
+        for (int b = centre.y - span; b <= centre.y + span; ++b)
+            for (int a = centre.x - span; a <= centre.x + span; ++a) {
+                if (a < 0 || b < 0 || a >= fw || b >= fh) continue;
+                if (glm::distance(centreOf({a, b}), at) > reach) continue;
+                const float c2 = cost[static_cast<size_t>(b * fw + a)];
+                if (c2 < best.first) best = {c2, b * fw + a};
+            }
+        return best;
+    };
+    std::vector<std::pair<float, int>> walks;
+    walks.reserve(edible.size());
+    for (const Creature& c : edible) walks.push_back(walkTo(c));
+    const auto score = [&](size_t i) { return walks[i].first * (edible[i].Goal ? GOAL_PREFERENCE : 1.0f); };
+
+    // The prey chosen before, where it stands now, and the best one to go for.
+    std::optional<size_t> current, best;
+    if (prey)
+        for (size_t i = 0; i < edible.size(); ++i)
+            if (glm::distance(edible[i].At, *prey) < SAME_PREY &&
+                (!current || glm::distance(edible[i].At, *prey) < glm::distance(edible[*current].At, *prey)))
+                current = i;
+    for (size_t i = 0; i < edible.size(); ++i)
+        if (walks[i].first < NO_PATH && !IsShunned(edible[i].At) && (!best || score(i) < score(*best))) best = i;
+    if (!best) {
+        shunned.clear();  // everything left was given up on: try again
+        for (size_t i = 0; i < edible.size(); ++i)
+            if (!best || score(i) < score(*best)) best = i;
+    }
+    size_t chosen = *best;
+    if (current && walks[*current].first < NO_PATH && score(*best) > score(*current) * SWITCH_RATIO) chosen = *current;
+    if (!current || chosen != *current) {
+        bestCost = NO_PATH;
+        secondsWithoutGain = 0.0f;
+    }
+    prey = edible[chosen].At;
+    const float walk = walks[chosen].first;
+    if (walk + 0.2f < bestCost) {
+        bestCost = walk;
+        secondsWithoutGain = 0.0f;
+    } else if (secondsWithoutGain >= NO_GAIN_SECONDS) {
+        shunned.push_back({edible[chosen].At, clock + SHUN_SECONDS});
         prey.reset();
-        detourSteps = DETOUR_STEPS;
-        detour = Rotate(way, detourSide * 1.3f);
-        detourSide = -detourSide;
-        stillSteps = 0;
     }
-    if (detourSteps > 0) {
-        --detourSteps;
-        way = detour;
+
+    // Along the walk: the first stretch that keeps one way, or straight at the prey once there.
+    glm::vec2 stick{0.0f};
+    float seconds = maxSeconds;
+    const int end = walks[chosen].second;
+    if (mapped && end >= 0 && end != start.y * fw + start.x) {
+        std::vector<int> path{end};
+        while (path.back() != start.y * fw + start.x) path.push_back(cameFrom[static_cast<size_t>(path.back())]);
+        std::reverse(path.begin(), path.end());
+        const auto cellAt = [fw](int index) { return glm::ivec2{index % fw, index / fw}; };
+        const glm::ivec2 way = cellAt(path[1]) - cellAt(path[0]);
+        size_t run = 1;
+        while (run + 1 < path.size() && cellAt(path[run + 1]) - cellAt(path[run]) == way) ++run;
+        const glm::vec2 wayWorld = toWorld(centreOf(cellAt(path[run]))) - toWorld(centreOf(cellAt(path[0])));
+        stick = EightWay(wayWorld);
+        // From where the character really stands, how far along that way the stretch ends.
+        const glm::vec2 unit = glm::normalize(glm::vec2(stick));
+        const float along = glm::dot(toWorld(centreOf(cellAt(path[run]))) - me, unit);
+        seconds = std::clamp(along / speed, MIN_SECONDS, maxSeconds);
+    } else {
+        const glm::vec2 towards = edible[chosen].At - me;
+        stick = EightWay(towards);
+        seconds = std::clamp(glm::length(towards) / speed, MIN_SECONDS, maxSeconds);
     }
-    if (glm::length(way) < 1e-4f) way = {1.0f, 0.0f};
-    // Close to the prey the stick is eased off, so a stretch of play doesn't run past it.
-    return glm::normalize(way) * std::clamp(distance / NEAR_DISTANCE, MIN_STICK, 1.0f);
+    if (glm::length(stick) < 1e-4f) stick = {1.0f, 0.0f};
+    lastStick = stick;
+    lastExpected = speed * seconds;
+    clock += seconds;
+    secondsWithoutGain += seconds;
+    return Move{stick, seconds};
 }
 
 }  // namespace testing_support

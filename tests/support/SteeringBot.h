@@ -1,38 +1,58 @@
 #pragma once
 // A small player for the tests that play whole levels: it reads the state dump and steers the
 // character towards a creature it may eat (one a goal still counts first, any other to grow), away
-// from bosses bigger than itself. It keeps to the prey it chose until that is eaten or a much
-// nearer one turns up, and gives up on prey it gets no closer to (behind a wall, say) for a while.
+// from bosses bigger than itself. It walks a grid four times finer than the map's cells, keeping
+// clear of the obstacles by the character's current radius, picks its prey by the length of the
+// walk there, and backs off and plans again round whatever holds it where the map shows nothing.
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace testing_support {
 
 class SteeringBot {
 public:
-    // The stick for the next stretch of play (eased off near the prey), or nothing when there is
-    // nothing to eat (or no living character).
+    struct Move {
+        glm::vec2 Stick;  // each axis -1, 0 or 1: the stick has eight ways
+        float Seconds;    // how long to hold it before asking again
+    };
+
+    // The stick for the next stretch of play, or nothing when there is nothing to eat (or no
+    // living character).
     std::optional<glm::vec2> Next(const nlohmann::json& dump);
+    // The stick and how long to hold it, at most `maxSeconds`: shorter where the way turns, so the
+    // character doesn't run past a corner into an obstacle.
+    std::optional<Move> Plan(const nlohmann::json& dump, float maxSeconds);
 
 private:
     struct Shunned {
         glm::vec2 At;
-        int StepsLeft;
+        float Until;  // on the bot's clock
     };
 
+    void ReadMap(const nlohmann::json& grid);
     bool IsShunned(glm::vec2 at) const;
 
-    std::optional<glm::vec2> prey;  // where the chosen prey stood last
-    float bestDistance = 1e9f;      // the closest the character came to it
-    int stepsWithoutGain = 0;       // steps since it last got closer
-    std::vector<Shunned> shunned;   // prey given up on, for a while
+    // The map, read once: rows as the dump has them, and per fine cell how far (in map cells) its
+    // centre stands from the nearest obstacle or border.
+    std::vector<std::string> rows;
+    glm::vec2 origin{0.0f}, stepX{1.0f, 0.0f}, stepY{0.0f, 1.0f};
+    int width = 0, height = 0;
+    std::vector<float> clearance;
+    std::vector<int> heldUntil;  // per fine cell, until when (tenths of the clock) it counts as held
+
+    float clock = 0.0f;              // seconds of the moves handed out
+    std::optional<glm::vec2> prey;   // where the chosen prey stood last
+    float bestCost = 1e9f;           // the shortest walk to it so far
+    float secondsWithoutGain = 0.0f;
+    std::vector<Shunned> shunned;  // prey given up on, for a while
     glm::vec2 lastPosition{1e9f};
-    int stillSteps = 0;   // steps in a row the character hardly moved
-    int detourSteps = 0;  // steps left of a detour round an obstacle
-    glm::vec2 detour{0.0f};
-    int detourSide = 1;
+    glm::vec2 lastStick{0.0f};
+    float lastExpected = 0.0f;  // how far the last move should have carried the character
+    int heldMoves = 0;          // moves in a row that carried it much less than that
+    int backOff = 0;            // moves left of backing off
 };
 
 }  // namespace testing_support

@@ -164,6 +164,9 @@ void RegisterCreatureTemplates() {
             entry["alive"] = !boss->Death();
             entry["shown"] = boss->GetGameObject().IsActiveInHierarchy();
             entry["scale"] = boss->GetTransform().GetLocalScale().x;
+            // How near a smaller player may come before it gives chase, and how fast it goes.
+            entry["range"] = boss->GetSetting().Range * 0.5f;
+            entry["speed"] = boss->GetSpeed();
             out.push_back(std::move(entry));
         }
     });
