@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/driver/StateDump.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/messaging/Messenger.h"
 #include "game/core/analytics/AnalyticManager.h"
 #include "game/core/events/MessageKeys.h"
@@ -303,8 +304,10 @@ void GamePlayManager::WriteDump(nlohmann::ordered_json& out) const {
     LevelDictTarget.ForEachLive([&creatures](const engine::Transform& t, const ISetting& setting) {
         if (!t.GetGameObject().IsActiveInHierarchy()) return;
         const glm::vec3 p = t.GetPosition();
+        const auto* contact = t.GetGameObject().GetComponent<engine::SphereCollider>();
         creatures.push_back({{"name", t.GetGameObject().GetName()}, {"x", p.x}, {"z", p.z}, {"size", setting.Size},
-                             {"scale", t.GetLocalScale().x}});
+                             {"scale", t.GetLocalScale().x},
+                             {"radius", contact != nullptr ? contact->GetRadius() * t.GetLocalScale().x : 0.0f}});
     });
     out["creatures"] = std::move(creatures);
     // The map's cells, '#' where an obstacle or the border stands: with the creatures, all a bot

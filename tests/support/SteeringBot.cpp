@@ -16,6 +16,7 @@ struct Creature {
     glm::vec2 At;
     float Scale;
     bool Goal;
+    float Radius;  // its trigger's, in metres
 };
 
 struct Threat {
@@ -28,8 +29,8 @@ struct Threat {
 
 constexpr int FINE = 2;              // fine cells per map cell, each way
 constexpr float MAX_CLEARANCE = 5.0f;  // map cells: farther from any obstacle counts the same
-constexpr float MARGIN = 0.12f;        // map cells kept free round the character's body
-constexpr float TIGHT_COST = 8.0f;     // a fine cell the character only squeezes through
+constexpr float MARGIN = 0.5f;         // map cells kept free round the character's body where there is room
+constexpr float TIGHT_COST = 4.0f;     // a fine cell the character only squeezes through
 constexpr float HELD_COST = 30.0f;     // a fine cell where something the map doesn't show held it
 constexpr float THREAT_COST = 25.0f;   // within a bigger boss's reach
 constexpr float NEAR_THREAT_COST = 3.0f;
@@ -41,6 +42,10 @@ constexpr float SAME_PREY = 1.5f;        // a creature may be pushed: this close
 constexpr float NO_GAIN_SECONDS = 3.0f;  // no shorter walk to the prey for this long: give it up
 constexpr float SHUN_SECONDS = 10.0f;
 constexpr float HELD_SECONDS = 15.0f;
+constexpr float STALL_SECONDS = 5.0f;
+constexpr float STALL_DISTANCE = 2.0f;  // metres
+constexpr float STALL_SHUN_RADIUS = 5.0f;
+constexpr float STALL_SHUN_SECONDS = 20.0f;
 constexpr float MIN_SECONDS = 0.04f;
 constexpr float BACK_OFF_SECONDS = 0.2f;
 constexpr float NO_PATH = std::numeric_limits<float>::infinity();
@@ -100,6 +105,15 @@ void SteeringBot::ReadMap(const nlohmann::json& grid) {
         }
 }
 
+void SteeringBot::Shun(glm::vec2 at, float seconds) {
+    // Given up on again and again (out of reach, say): for longer each time.
+    int times = 0;
+    for (auto& [where, count] : givenUp)
+        if (glm::distance(where, at) < SAME_PREY) times = ++count;
+    if (times == 0) givenUp.push_back({at, times = 1});
+    shunned.push_back({at, clock + seconds * static_cast<float>(times * times)});
+}
+
 bool SteeringBot::IsShunned(glm::vec2 at) const {
     return std::any_of(shunned.begin(), shunned.end(),
                        [at](const Shunned& s) { return glm::distance(s.At, at) < SAME_PREY; });
@@ -142,11 +156,12 @@ std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, f
         const float scale = creature.contains("scale") ? creature["scale"].get<float>() : creature["size"].get<float>();
         if (scale > myScale + 1e-4f) continue;
         const glm::vec2 at = XZ(creature);
-        edible.push_back({at, scale, isGoal(at)});
+        edible.push_back({at, scale, isGoal(at), creature.value("radius", 0.45f * scale)});
     }
     std::vector<Threat> threats;
     const float cellSize = std::max(glm::length(stepX), 1e-3f);
     const float myRadius = 0.5f * myScale / cellSize;
+    const float eatRadius = player.value("eatRadius", 0.5f * myScale);
     if (dump.contains("bosses"))
         for (const auto& boss : dump["bosses"]) {
             if (!boss.value("alive", false) || !boss.value("shown", true)) continue;
@@ -155,7 +170,7 @@ std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, f
             if (scale <= myScale + 1e-4f) {
                 const bool known = std::any_of(edible.begin(), edible.end(),
                                                [at](const Creature& c) { return glm::distance(c.At, at) < 0.3f; });
-                if (!known) edible.push_back({at, scale, isGoal(at)});
+                if (!known) edible.push_back({at, scale, isGoal(at), 0.5f * scale});
             } else {
                 // Its ring, or its body with some room where the ring isn't known.
                 const float ring = std::max(boss.value("range", 0.0f), 0.5f * scale + 2.5f);
@@ -196,17 +211,48 @@ std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, f
                 }
         }
         if (heldMoves >= 3) {
+            // Held again and again on the way to it: another prey for a while.
             heldMoves = 0;
             backOff = 2;
+            if (prey) Shun(*prey, SHUN_SECONDS);
             prey.reset();
         }
     } else if (lastExpected > 0.15f) {
         heldMoves = 0;
     }
     std::erase_if(shunned, [this](const Shunned& s) { return s.Until <= clock; });
+    // Hardly away from where it stood a few seconds ago, whatever it tried: what is near is
+    // given up on for longer, so it goes for prey elsewhere.
+    if (clock >= stallCheckAt) {
+        if (stallFrom && glm::distance(*stallFrom, me) < STALL_DISTANCE) {
+            for (const Creature& c : edible)
+                if (glm::distance(c.At, me) < STALL_SHUN_RADIUS) Shun(c.At, STALL_SHUN_SECONDS);
+            prey.reset();
+        }
+        stallFrom = me;
+        stallCheckAt = clock + STALL_SECONDS;
+    }
     if (backOff > 0 && glm::length(lastStick) > 0.0f) {
         --backOff;
-        const glm::vec2 stick = Sign(-lastStick + glm::vec2{-lastStick.y, lastStick.x} * 0.5f);
+        // Pressed to an obstacle the character moves no way but off it: the way with the most
+        // room round it, against the way it was held.
+        glm::vec2 stick = Sign(-lastStick);
+        if (mapped) {
+            float roomiest = -1.0f;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx == 0 && dy == 0) continue;
+                    const glm::vec2 way{static_cast<float>(dx), static_cast<float>(dy)};
+                    const glm::ivec2 f = fineOf(toCells(me + glm::normalize(way) * 0.6f));
+                    if (f.x < 0 || f.y < 0 || f.x >= fw || f.y >= fh) continue;
+                    const float room = clearance[static_cast<size_t>(f.y * fw + f.x)] -
+                                       0.01f * glm::dot(glm::normalize(way), glm::normalize(lastStick));
+                    if (room > roomiest) {
+                        roomiest = room;
+                        stick = way;
+                    }
+                }
+        }
         lastStick = stick;
         lastExpected = speed * BACK_OFF_SECONDS;
         clock += BACK_OFF_SECONDS;
@@ -305,7 +351,8 @@ std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, f
     const auto walkTo = [&](const Creature& c) -> std::pair<float, int> {
         if (!mapped) return {glm::distance(c.At, me) / cellSize * FINE, -1};
         const glm::vec2 at = toCells(c.At);
-        const float reach = std::max(0.7f * myRadius + 0.3f * c.Scale / cellSize, 0.5f);
+        // The two triggers touch: a little short of that, so a stretch ends inside it.
+        const float reach = std::max(0.85f * (eatRadius + c.Radius) / cellSize, 0.5f);
         const glm::ivec2 centre = fineOf(at);
         const int span = static_cast<int>(std::ceil(reach * FINE));
         std::pair<float, int> best{NO_PATH, -1};
@@ -349,7 +396,7 @@ std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, f
         bestCost = walk;
         secondsWithoutGain = 0.0f;
     } else if (secondsWithoutGain >= NO_GAIN_SECONDS) {
-        shunned.push_back({edible[chosen].At, clock + SHUN_SECONDS});
+        Shun(edible[chosen].At, SHUN_SECONDS);
         prey.reset();
     }
 

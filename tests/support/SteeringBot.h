@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -33,6 +34,7 @@ private:
     };
 
     void ReadMap(const nlohmann::json& grid);
+    void Shun(glm::vec2 at, float seconds);
     bool IsShunned(glm::vec2 at) const;
 
     // The map, read once: rows as the dump has them, and per fine cell how far (in map cells) its
@@ -48,6 +50,9 @@ private:
     float bestCost = 1e9f;           // the shortest walk to it so far
     float secondsWithoutGain = 0.0f;
     std::vector<Shunned> shunned;  // prey given up on, for a while
+    std::vector<std::pair<glm::vec2, int>> givenUp;  // where, and how often
+    std::optional<glm::vec2> stallFrom;  // where it stood at the last look for a stall
+    float stallCheckAt = 0.0f;
     glm::vec2 lastPosition{1e9f};
     glm::vec2 lastStick{0.0f};
     float lastExpected = 0.0f;  // how far the last move should have carried the character

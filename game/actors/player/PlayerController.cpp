@@ -6,6 +6,7 @@
 #include "engine/messaging/Messenger.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponent.h"
 #include "game/actors/boosters/BoosterController.h"
@@ -45,6 +46,9 @@ void PlayerController::Awake() {
             out["levelUpProgress"] = p->GetLevelUpProgress();
             out["currentSize"] = p->currentSize;
             out["scale"] = p->GetTransform().GetLocalScale().x;
+            // How near a creature's own reach must come to be eaten: the eating trigger, scaled.
+            const auto* eat = p->GetGameObject().GetComponent<engine::SphereCollider>();
+            out["eatRadius"] = eat != nullptr ? eat->GetRadius() * p->GetTransform().GetLocalScale().x : 0.0f;
             out["speed"] = p->GetWalkingSpeed();
             out["velocity"] = {{"x", p->savedVelocity.x}, {"z", p->savedVelocity.z}};
             out["alive"] = !p->death;
