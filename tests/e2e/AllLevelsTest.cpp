@@ -30,8 +30,9 @@ constexpr float STEP_SECONDS = 0.25f;
 
 // The levels the bot doesn't win yet. The character can't slide along an obstacle it touches (it
 // stops dead until it moves off), so a grown character that grazes a block or the border loses
-// time backing off, and on the crowded maps it still runs out of countdown; on level 17 it keeps
-// going back to goal creatures it can't reach. They run, disabled, with
+// time backing off, and on the crowded maps it still runs out of countdown; on level 17 the grown
+// character ends walled in (it no longer fits between blocks two cells apart) away from the
+// goal creatures it still needs. They run, disabled, with
 // `--gtest_also_run_disabled_tests`.
 const std::vector<int> NOT_YET_WON = {17, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40};
 
