@@ -36,6 +36,12 @@ constexpr float STEP_SECONDS = 0.25f;
 // `--gtest_also_run_disabled_tests`.
 const std::vector<int> NOT_YET_WON = {17, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40};
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 std::vector<int> ShippedLevels(bool won) {
     std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / "levels.json");
     const nlohmann::json levels = nlohmann::json::parse(in, nullptr, false);
@@ -44,7 +50,11 @@ std::vector<int> ShippedLevels(bool won) {
         for (const auto& level : levels) {
             const int number = level.value("Index", 0);
             const bool notYet = std::find(NOT_YET_WON.begin(), NOT_YET_WON.end(), number) != NOT_YET_WON.end();
-            if (notYet != won) numbers.push_back(number);
+            if (notYet == won) continue;
+            // A sanitized build plays each level several times slower: it plays level 1 and
+            // every fifth, the bosses' levels among them; the plain build plays them all.
+            if (SANITIZED && won && number != 1 && number % 5 != 0) continue;
+            numbers.push_back(number);
         }
     return numbers;
 }
