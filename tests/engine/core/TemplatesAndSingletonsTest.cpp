@@ -102,6 +102,34 @@ TEST(Templates, UnknownTemplateLogsAndReturnsNull) {
     EXPECT_EQ(Instantiate("Ghost"), nullptr);
 }
 
+// A factory that replaces or removes its own template while it runs finishes the instance it is
+// building; the next instance (and a lookup made after any change) sees the change.
+TEST(Templates, AFactoryMayReplaceOrRemoveItsOwnTemplateWhileBuilding) {
+    TestScene scene;
+    auto makeSecond = [](GameObject& root) { root.GetScene().CreateGameObject("Second", &root.GetTransform()); };
+    Templates::Register("Crate", [makeSecond, marker = std::string(64, 'x')](GameObject& root) {
+        Templates::Register("Crate", makeSecond);
+        // Still this factory's own captures, though its entry was replaced a line above.
+        root.GetScene().CreateGameObject(marker.substr(0, 5), &root.GetTransform());
+    });
+    GameObject* first = Instantiate("Crate");
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->GetTransform().Find("xxxxx"), nullptr);
+    GameObject* second = Instantiate("Crate");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->GetTransform().Find("Second"), nullptr);
+
+    Templates::Register("Crate", [](GameObject& root) {
+        Templates::Unregister("Crate");
+        root.GetScene().CreateGameObject("Last", &root.GetTransform());
+    });
+    GameObject* last = Instantiate("Crate");
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(last->GetTransform().Find("Last"), nullptr);
+    EXPECT_FALSE(Templates::Has("Crate"));
+    ExpectLog expect(LogLevel::Error, "Can't find template \"Crate\"");
+    EXPECT_EQ(Instantiate("Crate"), nullptr);
+}
 class Manager : public SceneSingleton<Manager> {
 public:
     int awakes = 0;
