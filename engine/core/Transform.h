@@ -73,6 +73,7 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    struct Chain;
     void MarkChanged();
     void RemoveChild(Transform& child);
     Transform* parent = nullptr;

@@ -66,6 +66,56 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalPose) {
     EXPECT_EQ(scene.GetScene().GetRootCount(), 2);
 }
 
+// Moving an object between turned, unevenly scaled chains keeps its world pose to the last bit of
+// what the pose getters give, in shallow chains and in chains deeper than SetParent walks at once;
+// and the switch-off that comes with an inactive new ancestor still happens.
+TEST_F(TransformTest, SetParentGivesTheLocalPoseTheGettersImplyAtAnyDepth) {
+    auto makeChain = [&](const char* name, int depth, float turn) {
+        Transform* top = nullptr;
+        for (int i = 0; i < depth; ++i) {
+            Transform& t = scene.AddObject(name, top).GetTransform();
+            t.SetLocalPosition({0.3f * static_cast<float>(i + 1), -0.7f, 1.1f});
+            t.SetLocalEulerAngles({turn * 0.5f, turn, 3.0f * static_cast<float>(i)});
+            t.SetLocalScale(glm::vec3(1.1f, 0.9f, 1.05f));
+            top = &t;
+        }
+        return top;
+    };
+    for (int depth : {3, 40}) {
+        Transform* from = makeChain("From", depth, 17.0f);
+        Transform* to = makeChain("To", depth, -29.0f);
+        Transform& moved = scene.AddObject("Moved", from).GetTransform();
+        moved.SetLocalPosition({2, 3, -1});
+        moved.SetLocalEulerAngles({10, 20, 30});
+        moved.SetLocalScale(glm::vec3(0.5f, 2.0f, 1.5f));
+        const glm::vec3 worldPos = moved.GetPosition();
+        const glm::quat worldRot = glm::normalize(moved.GetRotation());
+        const glm::vec3 worldScale = moved.GetLossyScale();
+        const glm::vec3 expectedPos = to->InverseTransformPoint(worldPos);
+        const glm::quat expectedRot = glm::normalize(glm::inverse(to->GetRotation()) * worldRot);
+        const glm::vec3 toScale = to->GetLossyScale();
+        const glm::vec3 expectedScale = worldScale / toScale;
+
+        moved.SetParent(to, true);
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(moved.GetParent(), to);
+        EXPECT_EQ(moved.GetLocalPosition(), expectedPos);
+        EXPECT_EQ(moved.GetLocalRotation(), expectedRot);
+        EXPECT_EQ(moved.GetLocalScale(), expectedScale);
+
+        // Under an ancestor switched off far up, the object goes inactive in the hierarchy.
+        Transform* top = to;
+        while (top->GetParent() != nullptr) top = top->GetParent();
+        top->GetGameObject().SetActive(false);
+        moved.SetParent(from, true);
+        EXPECT_TRUE(moved.GetGameObject().IsActiveInHierarchy());
+        moved.SetParent(to, false);
+        EXPECT_FALSE(moved.GetGameObject().IsActiveInHierarchy());
+        top->SetParent(&moved);   // its own descendant: refused at any depth
+        EXPECT_EQ(top->GetParent(), nullptr);
+    }
+}
+
 TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {
     parent.SetParent(&child);
     EXPECT_EQ(parent.GetParent(), nullptr);
