@@ -92,7 +92,10 @@ void GameObject::RunActivation() {
     for (size_t i = 1; i < components.size(); ++i) {
         Component& c = *components[i];
         if (!c.awoken) {
-            if (!scene->CanAwake()) continue;   // the batch's end awakes it
+            if (!scene->CanAwake()) {   // the batch's end awakes it
+                scene->QueueAwake(c);
+                continue;
+            }
             c.awoken = true;
             c.Awake();
         }
@@ -134,7 +137,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     components.push_back(std::move(component));
     scene->MarkPassesInUse(*this);
     if (!scene->CanAwake()) {
-        scene->QueueAwake(c);
+        // Held back to the batch's end; a component of an object switched off (a pooled piece
+        // built inactive) waits for the object's first activation instead, which queues it then
+        // if a batch is still open, so the batch's end doesn't look it over for nothing.
+        if (!destroyPending && IsActiveInHierarchy()) scene->QueueAwake(c);
         return;
     }
     if (!IsActiveInHierarchy() || destroyPending) return;   // awoken when first activated

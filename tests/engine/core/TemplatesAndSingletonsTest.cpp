@@ -81,6 +81,35 @@ TEST(Templates, AnInstanceMadeInactiveWakesOnlyWhenFirstActivated) {
     Templates::Unregister("Crate");
 }
 
+// Built switched off, a tree its factory switches on before it is done wakes once, whole, at the
+// batch's end; a switched-off child added later wakes only with its own activation.
+TEST(Templates, AnInactiveInstanceSwitchedOnWhileBuildingWakesAtTheEndOfItsBuild) {
+    TestScene scene;
+    Templates::Register("Crate", [](GameObject& root) {
+        root.AddComponent<SeesChildren>();
+        root.GetScene().CreateGameObject("Lid", &root.GetTransform()).AddComponent<CountsCalls>();
+        root.SetActive(true);
+        root.GetScene().CreateGameObject("Base", &root.GetTransform());
+        GameObject& spare = root.GetScene().CreateGameObject("Spare", &root.GetTransform());
+        spare.SetActive(false);
+        spare.AddComponent<CountsCalls>();
+    });
+    GameObject* crate = Instantiate("Crate", nullptr, false);
+    ASSERT_NE(crate, nullptr);
+    EXPECT_TRUE(crate->IsActiveSelf());
+    EXPECT_EQ(crate->GetComponent<SeesChildren>()->childrenAtAwake, 3);
+    CountsCalls* lid = crate->GetTransform().Find("Lid")->GetGameObject().GetComponent<CountsCalls>();
+    EXPECT_EQ(lid->awakes, 1);
+    EXPECT_EQ(lid->enables, 1);
+    GameObject& spare = crate->GetTransform().Find("Spare")->GetGameObject();
+    CountsCalls* held = spare.GetComponent<CountsCalls>();
+    EXPECT_EQ(held->awakes, 0);
+    spare.SetActive(true);
+    EXPECT_EQ(held->awakes, 1);
+    EXPECT_EQ(held->enables, 1);
+    Templates::Unregister("Crate");
+}
+
 TEST(Templates, ACanvasTemplateHasACanvasObjectAsItsRoot) {
     TestScene scene;
     Templates::Register("Badge", [](GameObject&) {}, TemplateRoot::CanvasObject);
