@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace engine {
 namespace {
@@ -58,94 +57,21 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 
 // ---- hierarchy ------------------------------------------------------------
 
-// A transform and its parents, the root last: one walk where SetParent would make six (its own
-// world pose, then the new parent's inverse, rotation and scale). Deeper chains, which no scene
-// builds, take the recursive functions; the arithmetic is the same either way.
-struct Transform::Chain {
-    static constexpr size_t MAX = 32;
-    const Transform* items[MAX];
-    size_t count = 0;
-    bool complete = true;
-    bool active = true;   // every object along it is active
-
-    explicit Chain(const Transform* t) {
-        for (; t != nullptr; t = t->parent) {
-            if (count == MAX) { complete = false; break; }
-            items[count++] = t;
-            if (!t->GetGameObject().IsActiveSelf()) active = false;
-        }
-        if (!complete) {
-            active = true;
-            for (; t != nullptr; t = t->parent)
-                if (!t->GetGameObject().IsActiveSelf()) active = false;
-        }
-    }
-    bool Contains(const Transform* t) const {
-        if (!complete) return items[0]->IsChildOf(*t);
-        for (size_t i = 0; i < count; ++i)
-            if (items[i] == t) return true;
-        return false;
-    }
-    // As GetPosition, GetRotation and GetLossyScale of items[0].
-    void WorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
-        const Transform& self = *items[0];
-        if (!complete) {
-            position = self.GetPosition();
-            rotation = self.GetRotation();
-            scale = self.GetLossyScale();
-            return;
-        }
-        position = self.localPosition;
-        for (size_t i = 1; i < count; ++i) {
-            const Transform& t = *items[i];
-            position = t.localPosition + t.localRotation * (t.localScale * position);
-        }
-        const Transform& root = *items[count - 1];
-        rotation = root.localRotation;
-        scale = root.localScale;
-        for (size_t i = count - 1; i-- > 0;) {
-            rotation = rotation * items[i]->localRotation;
-            scale = scale * items[i]->localScale;
-        }
-    }
-    // As InverseTransformPoint(world), GetRotation and GetLossyScale of items[0].
-    void Inverse(const glm::vec3& world, glm::vec3& point, glm::quat& rotation, glm::vec3& scale) const {
-        const Transform& self = *items[0];
-        if (!complete) {
-            point = self.InverseTransformPoint(world);
-            rotation = self.GetRotation();
-            scale = self.GetLossyScale();
-            return;
-        }
-        point = world;
-        for (size_t i = count; i-- > 0;) {
-            const Transform& t = *items[i];
-            point = SafeDivide(glm::inverse(t.localRotation) * (point - t.localPosition), t.localScale);
-        }
-        const Transform& root = *items[count - 1];
-        rotation = root.localRotation;
-        scale = root.localScale;
-        for (size_t i = count - 1; i-- > 0;) {
-            rotation = rotation * items[i]->localRotation;
-            scale = scale * items[i]->localScale;
-        }
-    }
-};
-
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
-    std::optional<Chain> above;   // the new parent and its own parents
-    if (newParent != nullptr) above.emplace(newParent);
-    if (newParent == this || (above && above->Contains(this))) {
+    if (newParent == this || (newParent != nullptr && newParent->IsChildOf(*this))) {
         Debug::LogErrorFormat("Can't parent \"{}\" under its own child", GetGameObject().GetName());
         return;
     }
     GameObject& go = GetGameObject();
     glm::vec3 worldPos(0.0f), worldScale(1.0f);
     glm::quat worldRot(1.0f, 0.0f, 0.0f, 0.0f);
-    const Chain own(this);
-    if (worldPositionStays) own.WorldPose(worldPos, worldRot, worldScale);
-    const bool wasActive = own.active;
+    if (worldPositionStays) {
+        worldPos = GetPosition();
+        worldRot = GetRotation();
+        worldScale = GetLossyScale();
+    }
+    const bool wasActive = go.IsActiveInHierarchy();
 
     if (parent != nullptr) {
         parent->RemoveChild(*this);
@@ -173,11 +99,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         // The world pose, in the new parent's space; marked changed once, below.
         const glm::quat w = glm::normalize(worldRot);
         if (parent != nullptr) {
-            glm::vec3 parentScale;
-            glm::quat parentRot;
-            above->Inverse(worldPos, localPosition, parentRot, parentScale);
-            localRotation = glm::normalize(glm::inverse(parentRot) * w);
-            localScale = SafeDivide(worldScale, parentScale);
+            localPosition = parent->InverseTransformPoint(worldPos);
+            localRotation = glm::normalize(glm::inverse(parent->GetRotation()) * w);
+            localScale = SafeDivide(worldScale, parent->GetLossyScale());
         } else {
             localPosition = worldPos;
             localRotation = w;
@@ -186,7 +110,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     MarkChanged();
 
-    const bool nowActive = go.IsActiveSelf() && (above ? above->active : true);
+    const bool nowActive = go.IsActiveInHierarchy();
     if (wasActive != nowActive) {
         if (nowActive) go.RunActivation();
         else go.RunDeactivation(true);

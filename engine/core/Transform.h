@@ -73,7 +73,6 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
-    struct Chain;
     void MarkChanged();
     void RemoveChild(Transform& child);
     Transform* parent = nullptr;

@@ -67,8 +67,8 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalPose) {
 }
 
 // Moving an object between turned, unevenly scaled chains keeps its world pose to the last bit of
-// what the pose getters give, in shallow chains and in chains deeper than SetParent walks at once;
-// and the switch-off that comes with an inactive new ancestor still happens.
+// what the pose getters give, in shallow chains and deep ones; the switch-off that comes with an
+// inactive new ancestor still happens.
 TEST_F(TransformTest, SetParentGivesTheLocalPoseTheGettersImplyAtAnyDepth) {
     auto makeChain = [&](const char* name, int depth, float turn) {
         Transform* top = nullptr;
