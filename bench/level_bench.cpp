@@ -87,10 +87,12 @@ void BM_BuildLargestMap(benchmark::State& state) {
         state.SkipWithError("shipped content did not load");
         return;
     }
+    int made = 0;
     for (auto _ : state) {
         state.PauseTiming();
         MapController* map = world.MakeController();
         world.host.StepFrame();
+        const int before = engine::SceneManager::GetActiveScene()->GetObjectCount();
         state.ResumeTiming();
         if (!map->BuildImmediately(*world.largest)) {
             state.SkipWithError("the map did not build");
@@ -99,11 +101,14 @@ void BM_BuildLargestMap(benchmark::State& state) {
         // The colliders get their Box2D bodies before the next step: counted with the build.
         engine::Physics::SyncTransforms();
         state.PauseTiming();
+        made = engine::SceneManager::GetActiveScene()->GetObjectCount() - before;
         map->DespawnTiles();
         engine::DestroyImmediate(&map->GetGameObject());
         world.host.StepFrame();
         state.ResumeTiming();
     }
+    // The objects the build adds to the scene (placed pieces taken back from their pools included).
+    state.counters["objects"] = made;
     state.SetLabel(fmt::format("level {} ({} x {})", world.largest->Index, world.largest->Width, world.largest->Height));
 }
 BENCHMARK(BM_BuildLargestMap)->Unit(benchmark::kMillisecond);
