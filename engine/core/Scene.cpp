@@ -136,7 +136,10 @@ void Scene::MarkLoaded() {
 void Scene::RunStarts() {
     if (pendingStart.empty()) return;
     ++iterating;
-    std::vector<Handle<Component>> batch;
+    // Starts queued while these run go into the storage an earlier frame's list left: a map build
+    // queues fifteen thousand, and a list grown from nothing each time is copied and faulted in.
+    std::vector<Handle<Component>> batch = std::move(spareStart);
+    batch.clear();
     batch.swap(pendingStart);
     for (const Handle<Component>& h : batch) {
         Component* c = h.Resolve();
@@ -148,6 +151,8 @@ void Scene::RunStarts() {
         c->started = true;
         c->Start();
     }
+    batch.clear();
+    if (batch.capacity() > spareStart.capacity()) spareStart = std::move(batch);
     --iterating;
     CompactIfSparse();
 }

@@ -103,6 +103,7 @@ private:
     std::vector<Handle<Component>> pendingAwake;        // created while awaking was held back
     std::vector<Handle<Component>> spareAwake;          // empty; keeps its storage between batches
     std::vector<Handle<Component>> pendingStart;        // enabled, not started yet
+    std::vector<Handle<Component>> spareStart;          // empty; keeps its storage between frames
     std::vector<Handle<GameObject>> destroyQueue;
     std::vector<Handle<Component>> componentDestroyQueue;
 };
