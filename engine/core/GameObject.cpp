@@ -7,10 +7,22 @@
 
 #include <algorithm>
 #include <span>
+#include <unordered_set>
 
 namespace engine {
 namespace {
 GameObject::TransformFactory rectTransformFactory = nullptr;
+
+// Every tag ever given, once; never freed, so an object's pointer to its tag stays good. Making an
+// object then copies no string for its tag.
+struct TagTable {
+    std::unordered_set<std::string> tags;
+    const std::string* untagged = &*tags.insert("Untagged").first;
+};
+TagTable& Tags() {
+    static auto* table = new TagTable();
+    return *table;
+}
 
 // The children as they are now: a callback may reparent them while they are visited. Most
 // objects have a few, kept on the stack.
@@ -38,7 +50,7 @@ private:
 void GameObject::SetRectTransformFactory(TransformFactory factory) { rectTransformFactory = factory; }
 
 GameObject::GameObject(Scene& owningScene, std::string objectName, bool rectTransform)
-    : scene(&owningScene), name(std::move(objectName)) {
+    : scene(&owningScene), name(std::move(objectName)), tag(Tags().untagged) {
     std::unique_ptr<Transform> t;
     if (rectTransform && rectTransformFactory != nullptr) t = rectTransformFactory();
     if (rectTransform && t == nullptr) {
@@ -57,6 +69,11 @@ GameObject::GameObject(Scene& owningScene, std::string objectName, bool rectTran
 GameObject::~GameObject() {
     // Components go in reverse order, the transform last.
     while (!components.empty()) components.pop_back();
+}
+
+void GameObject::SetTag(std::string value) {
+    if (*tag == value) return;
+    tag = &*Tags().tags.insert(std::move(value)).first;
 }
 
 void GameObject::SetLayer(int value) {

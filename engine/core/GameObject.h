@@ -25,9 +25,9 @@ public:
 
     const std::string& GetName() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
-    const std::string& GetTag() const { return tag; }
-    void SetTag(std::string value) { tag = std::move(value); }
-    bool CompareTag(std::string_view value) const { return tag == value; }
+    const std::string& GetTag() const { return *tag; }
+    void SetTag(std::string value);
+    bool CompareTag(std::string_view value) const { return *tag == value; }
     int GetLayer() const { return layer; }
     void SetLayer(int value);
 
@@ -95,7 +95,8 @@ private:
 
     Scene* scene;
     std::string name;
-    std::string tag = "Untagged";
+    // A game has a handful of tags over thousands of objects: each is kept once (see SetTag).
+    const std::string* tag;
     int layer = 0;
     bool activeSelf = true;
     bool destroyPending = false;
