@@ -18,6 +18,7 @@
 #include "game/level/GameLoading.h"
 #include "game/level/GameManager.h"
 #include "game/level/MapManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,13 @@ protected:
         AnalyticManager::ResetState();
         SaveLoadSystem::DataManager::ResetHolders();
         GameSettings::SetCurrent(nullptr);
+        // A tutorial step left running would steer the next test's boot (its start board's
+        // waits, home's arrival); the registered step classes stay, as the boot made them.
+        TutorialManager::IsTutorial = false;
+        TutorialManager::CurrentTutorialStep.reset();
+        TutorialManager::CurrentTutorialSetting.reset();
+        TutorialManager::CurrentTutorHand.Reset();
+        TutorialManager::CurrentContentBox.Reset();
     }
 
     // Replaces a content file of this test's copy.
