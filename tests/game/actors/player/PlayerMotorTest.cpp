@@ -5,6 +5,7 @@
 #include "game/actors/player/PlayerMover.h"
 #include "game/actors/player/RaycastSensor.h"
 #include "game/core/events/MessageKeys.h"
+#include "game/level/MapTemplates.h"
 
 namespace kuvo::player_test {
 namespace {
@@ -77,6 +78,44 @@ TEST_F(PlayerMotorTest, SlidesAlongAWallItRunsInto) {
     EXPECT_GT(at.z, 0.4f);
     // Along the wall it keeps the wall-parallel share of its speed (6 / sqrt 2 per second).
     EXPECT_GT(at.x, 0.8f * 6.0f / std::sqrt(2.0f) * 1.2f);
+}
+
+// A map's wall is a row of separate one-unit blocks side by side, not one long box: pushed
+// diagonally into it, the character, small or grown, slides along the seams between them.
+TEST_F(PlayerMotorTest, SlidesAlongARowOfSeparateBlocks) {
+    struct Case {
+        float scale;
+        glm::vec2 push;
+    };
+    for (const Case c : {Case{1.0f, {1.0f, 1.0f}}, Case{2.55f, {1.0f, 1.0f}}, Case{2.55f, {-1.0f, 1.0f}}}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " push " << c.push.x);
+        PlayerController& p = SpawnPlayer();
+        GamePlayManager::SetScaleCharacterEffect(p.GetTransform(), c.scale * c.scale, 0.0f, 0.0f);
+        const float radius = 0.5f * c.scale;
+        // The row's near face at z = 0.3 + radius: the character starts just short of it.
+        const float face = radius + 0.3f;
+        std::vector<engine::GameObject*> row;
+        for (int i = -20; i <= 20; ++i) {
+            engine::GameObject& block = scene->AddObject("ObstacleBlock");
+            block.GetTransform().SetPosition({static_cast<float>(i), 0.0f, face + 0.5f});
+            AddObstacleBody(block, 0.6f);
+            row.push_back(&block);
+        }
+        scene->StepFrames(5);
+        const glm::vec3 start = PlayerPosition();
+        input->direction = c.push;
+        scene->StepFrames(50);
+        const glm::vec3 at = PlayerPosition();
+        const float speed = glm::length(p.GetMovementVelocity());
+        EXPECT_LT(at.z, face - radius + 0.05f) << "the row holds it";
+        EXPECT_GT(at.z, face - radius - 0.05f) << "it stays pressed against the row";
+        // In a second it keeps most of the row-parallel share of its speed.
+        EXPECT_GT((at.x - start.x) * c.push.x, 0.8f * speed / std::sqrt(2.0f)) << "from x " << start.x << " to " << at.x;
+        input->direction = {0.0f, 0.0f};
+        for (engine::GameObject* block : row) engine::Destroy(block);
+        engine::Destroy(&p.GetGameObject());
+        scene->StepFrames(1);
+    }
 }
 
 TEST_F(PlayerMotorTest, GrowingInAGapPushesItOutAndItIsNeverStuck) {
