@@ -28,12 +28,13 @@ namespace {
 
 constexpr float STEP_SECONDS = 0.25f;
 
-// The levels the bot doesn't win yet. The character can't slide along an obstacle it touches (it
-// stops dead until it moves off), so a grown character that grazes a block or the border loses
-// time backing off, and on the crowded maps it still runs out of countdown; on level 17 the grown
-// character ends walled in (it no longer fits between blocks two cells apart) away from the
-// goal creatures it still needs. They run, disabled, with
-// `--gtest_also_run_disabled_tests`.
+// The levels the bot doesn't win yet. The character slides along rows of blocks and the border
+// (PlayerMotorTest), but a grown character steered on the stick's eight ways still drifts into
+// gaps narrower than its body (between the corners of two blocks, diagonal pairs among them, or a
+// block and the border) and wedges there, held by two corners, until it backs off; on the crowded
+// maps that costs the countdown, and on level 17 the grown character ends walled in (it no longer
+// fits between blocks two cells apart) away from the goal creatures it still needs. They run,
+// disabled, with `--gtest_also_run_disabled_tests`.
 const std::vector<int> NOT_YET_WON = {17, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40};
 
 #if defined(__SANITIZE_ADDRESS__)

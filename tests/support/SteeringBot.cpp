@@ -49,6 +49,9 @@ constexpr float STALL_SHUN_SECONDS = 20.0f;
 constexpr float MIN_SECONDS = 0.04f;
 constexpr float BACK_OFF_SECONDS = 0.2f;
 constexpr float NO_PATH = std::numeric_limits<float>::infinity();
+// The ring of border cells carries blocks up to 1.4 cells wide, centred on the cell: they reach
+// 0.2 into the free cells next to them, and a gap to the border is that much narrower.
+constexpr float BORDER_HALF_WIDTH = 0.7f;
 
 glm::vec2 XZ(const nlohmann::json& at) { return {at["x"].get<float>(), at["z"].get<float>()}; }
 
@@ -97,8 +100,10 @@ void SteeringBot::ReadMap(const nlohmann::json& grid) {
             for (int j = j0 - window; j <= j0 + window; ++j)
                 for (int i = i0 - window; i <= i0 + window; ++i) {
                     if (!blocked(i, j)) continue;
-                    const float dx = std::max(std::abs(u - static_cast<float>(i)) - 0.5f, 0.0f);
-                    const float dy = std::max(std::abs(v - static_cast<float>(j)) - 0.5f, 0.0f);
+                    const bool border = i == 0 || j == 0 || i == width - 1 || j == height - 1;
+                    const float half = border ? BORDER_HALF_WIDTH : 0.5f;
+                    const float dx = std::max(std::abs(u - static_cast<float>(i)) - half, 0.0f);
+                    const float dy = std::max(std::abs(v - static_cast<float>(j)) - half, 0.0f);
                     best = std::min(best, std::sqrt(dx * dx + dy * dy));
                 }
             clearance[static_cast<size_t>(b * fw + a)] = best;

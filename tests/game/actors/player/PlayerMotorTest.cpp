@@ -80,39 +80,49 @@ TEST_F(PlayerMotorTest, SlidesAlongAWallItRunsInto) {
     EXPECT_GT(at.x, 0.8f * 6.0f / std::sqrt(2.0f) * 1.2f);
 }
 
-// A map's wall is a row of separate one-unit blocks side by side, not one long box: pushed
-// diagonally into it, the character, small or grown, slides along the seams between them.
+// A map's wall is a row of separate blocks side by side, not one long box: one-unit obstacles, or
+// the border's two overlapping blocks per cell of independent scales (1.2-1.4), whose near faces
+// stand a few centimetres apart. Pushed diagonally into either, the character, small or grown,
+// slides along the seams and the steps between them.
 TEST_F(PlayerMotorTest, SlidesAlongARowOfSeparateBlocks) {
     struct Case {
         float scale;
         glm::vec2 push;
+        bool border;
     };
-    for (const Case c : {Case{1.0f, {1.0f, 1.0f}}, Case{2.55f, {1.0f, 1.0f}}, Case{2.55f, {-1.0f, 1.0f}}}) {
-        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " push " << c.push.x);
+    constexpr float BORDER_SCALES[][2] = {{1.39f, 1.21f}, {1.40f, 1.30f}, {1.35f, 1.36f}, {1.20f, 1.40f}, {1.27f, 1.33f}};
+    const Case cases[] = {{1.0f, {1.0f, 1.0f}, false}, {2.55f, {1.0f, 1.0f}, false}, {2.55f, {-1.0f, 1.0f}, false},
+                          {1.0f, {1.0f, 1.0f}, true},  {2.55f, {-1.0f, 1.0f}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " push " << c.push.x << (c.border ? " border" : ""));
         PlayerController& p = SpawnPlayer();
         GamePlayManager::SetScaleCharacterEffect(p.GetTransform(), c.scale * c.scale, 0.0f, 0.0f);
         const float radius = 0.5f * c.scale;
-        // The row's near face at z = 0.3 + radius: the character starts just short of it.
-        const float face = radius + 0.3f;
-        std::vector<engine::GameObject*> row;
-        for (int i = -20; i <= 20; ++i) {
-            engine::GameObject& block = scene->AddObject("ObstacleBlock");
-            block.GetTransform().SetPosition({static_cast<float>(i), 0.0f, face + 0.5f});
-            AddObstacleBody(block, 0.6f);
-            row.push_back(&block);
-        }
+        // The row's centre line, the character starting a little short of its nearest face.
+        const float row = radius + 0.3f + (c.border ? 0.7f : 0.5f);
+        std::vector<engine::GameObject*> blocks;
+        for (int i = -20; i <= 20; ++i)
+            for (int layer = 0; layer < (c.border ? 2 : 1); ++layer) {
+                engine::GameObject& block = scene->AddObject("Block");
+                block.GetTransform().SetPosition({static_cast<float>(i), 0.0f, row});
+                if (c.border) block.GetTransform().SetLocalScale(BORDER_SCALES[(i + 20) % 5][layer]);
+                AddObstacleBody(block, 0.6f);
+                blocks.push_back(&block);
+            }
         scene->StepFrames(5);
         const glm::vec3 start = PlayerPosition();
         input->direction = c.push;
         scene->StepFrames(50);
         const glm::vec3 at = PlayerPosition();
         const float speed = glm::length(p.GetMovementVelocity());
-        EXPECT_LT(at.z, face - radius + 0.05f) << "the row holds it";
-        EXPECT_GT(at.z, face - radius - 0.05f) << "it stays pressed against the row";
+        // Held by the row: against its nearest face, and never farther off than its farthest one.
+        const float nearest = row - (c.border ? 0.7f : 0.5f), farthest = row - (c.border ? 0.6f : 0.5f);
+        EXPECT_LT(at.z, farthest - radius + 0.05f) << "the row holds it";
+        EXPECT_GT(at.z, nearest - radius - 0.05f) << "it stays pressed against the row";
         // In a second it keeps most of the row-parallel share of its speed.
         EXPECT_GT((at.x - start.x) * c.push.x, 0.8f * speed / std::sqrt(2.0f)) << "from x " << start.x << " to " << at.x;
         input->direction = {0.0f, 0.0f};
-        for (engine::GameObject* block : row) engine::Destroy(block);
+        for (engine::GameObject* block : blocks) engine::Destroy(block);
         engine::Destroy(&p.GetGameObject());
         scene->StepFrames(1);
     }
