@@ -46,20 +46,6 @@
 namespace kuvo::flow_test {
 namespace {
 
-// Until the creatures' own templates are there: a creature the player can eat, nothing more.
-void EnsureCreatureTemplates() {
-    for (const char* name : {"EnemyCharacter", "BossCharacter"}) {
-        if (engine::Templates::Has(name)) continue;
-        const bool boss = std::string_view(name) == "BossCharacter";
-        engine::Templates::Register(name, [boss](engine::GameObject& root) {
-            root.SetTag(boss ? PlayerController::BOSS_TAG : PlayerController::ENEMY_TAG);
-            root.SetLayer(engine::LayerMask::NameToLayer(PhysicsSettings::ENEMY_LAYER));
-            root.AddComponent<engine::SpriteRenderer>();
-            root.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
-        });
-    }
-}
-
 class LevelRunTest : public FlowFixture {
 protected:
     void TearDown() override {

@@ -87,20 +87,6 @@ TEST_F(LevelRoadTest, FromTheStartPopupIntoTheLevelAndThroughItsWinToTheNextLeve
     EXPECT_FALSE(StartPopup()->GetTargetSlots().empty());
 }
 
-// Until the creatures' own templates are there: a creature the player can eat, nothing more.
-void EnsureCreatureTemplates() {
-    for (const char* name : {"EnemyCharacter", "BossCharacter"}) {
-        if (engine::Templates::Has(name)) continue;
-        const bool boss = std::string_view(name) == "BossCharacter";
-        engine::Templates::Register(name, [boss](engine::GameObject& root) {
-            root.SetTag(boss ? PlayerController::BOSS_TAG : PlayerController::ENEMY_TAG);
-            root.SetLayer(engine::LayerMask::NameToLayer(PhysicsSettings::ENEMY_LAYER));
-            root.AddComponent<engine::SpriteRenderer>();
-            root.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
-        });
-    }
-}
-
 // Commands handed to the play driver one at a time, as a process on the other end of
 // `--script -` would.
 // Played through the driver as a player plays: taps by text and the stick.
