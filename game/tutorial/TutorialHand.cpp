@@ -38,6 +38,11 @@ glm::vec3 TutorialHand::CentreOf(const engine::RectTransform& target) {
     return {rect.X + rect.Width * 0.5f, rect.Y + rect.Height * 0.5f, 0.0f};
 }
 
+glm::vec3 TutorialHand::CentreOf(const engine::Transform& target) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&target);
+    return rect != nullptr ? CentreOf(*rect) : target.GetPosition();
+}
+
 void TutorialHand::Awake() {
     if (engine::Button* button = handClick.Resolve())
         clicked = button->onClick.AddListener(*this, [this] { DoAction(); });

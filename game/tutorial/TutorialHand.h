@@ -20,6 +20,7 @@ namespace engine {
 class Button;
 class GameObject;
 class RectTransform;
+class Transform;
 }  // namespace engine
 
 namespace kuvo {
@@ -58,6 +59,8 @@ public:
 
     // The centre of a canvas element, for pointing at it.
     static glm::vec3 CentreOf(const engine::RectTransform& target);
+    // The middle of a canvas rectangle whatever its pivot; any other transform's position.
+    static glm::vec3 CentreOf(const engine::Transform& target);
 
     void Awake() override;
     void OnEnable() override;

@@ -93,9 +93,9 @@ TutorialHand* TutorialManager::SpawnTutorHandJoystick(const engine::Transform& t
     CurrentTutorHand = hand;
     hand->GetTransform().SetLocalScale(1.0f);
     // On the marker's middle, whatever its pivot; the stick shows through the fading screen whole.
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(&target);
-    hand->GetTransform().SetPosition(rect != nullptr ? TutorialHand::CentreOf(*rect) : target.GetPosition());
-    if (rect != nullptr) hand->FitCutOut(rect->GetWorldRect().Size());
+    hand->GetTransform().SetPosition(TutorialHand::CentreOf(target));
+    if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&target))
+        hand->FitCutOut(rect->GetWorldRect().Size());
     hand->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     hand->GetGameObject().SetActive(false);
     return hand;

@@ -3,7 +3,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/extensions/WaitFor.h"
 #include "game/core/types/SceneType.h"
 #include "game/tutorial/TutorialHand.h"
@@ -74,11 +73,8 @@ engine::Routine TutorialStepTwo::TeachJoystickRoutine(std::shared_ptr<TutorialSt
     TutorialHand* hand = TutorialManager::SpawnTutorHandJoystick(*marker, true);
     self->CurrentHand = hand;
     self->SetTutorialStory();
-    if (hand != nullptr) {
-        // The marker's middle, whatever its pivot: the stick's ring stands centred on it.
-        const auto* rect = dynamic_cast<const engine::RectTransform*>(marker);
-        hand->Initialized(rect != nullptr ? TutorialHand::CentreOf(*rect) : marker->GetPosition(), nullptr);
-    }
+    // The marker's middle, whatever its pivot: the stick's ring stands centred on it.
+    if (hand != nullptr) hand->Initialized(TutorialHand::CentreOf(*marker), nullptr);
     // Every press on the stick advances; once the step is done the presses change nothing.
     if (const TutorialStepFlow& flow = CurrentTutorialStepFlow(); flow.OnStickPressed)
         self->stickPressed = flow.OnStickPressed([weak = std::weak_ptr(self)] {
