@@ -15,7 +15,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -28,33 +27,22 @@ namespace {
 
 constexpr float STEP_SECONDS = 0.25f;
 
-// The levels the bot doesn't win yet. The character slides along rows of blocks and the border
-// (PlayerMotorTest), but a grown character steered on the stick's eight ways still drifts into
-// gaps narrower than its body (between the corners of two blocks, diagonal pairs among them, or a
-// block and the border) and wedges there, held by two corners, until it backs off; on the crowded
-// maps that costs the countdown, and on level 17 the grown character ends walled in (it no longer
-// fits between blocks two cells apart) away from the goal creatures it still needs. They run,
-// disabled, with `--gtest_also_run_disabled_tests`.
-const std::vector<int> NOT_YET_WON = {17, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40};
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool SANITIZED = true;
 #else
 constexpr bool SANITIZED = false;
 #endif
 
-std::vector<int> ShippedLevels(bool won) {
+std::vector<int> ShippedLevels() {
     std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / "levels.json");
     const nlohmann::json levels = nlohmann::json::parse(in, nullptr, false);
     std::vector<int> numbers;
     if (levels.is_array())
         for (const auto& level : levels) {
             const int number = level.value("Index", 0);
-            const bool notYet = std::find(NOT_YET_WON.begin(), NOT_YET_WON.end(), number) != NOT_YET_WON.end();
-            if (notYet == won) continue;
             // A sanitized build plays each level several times slower: it plays level 1 and
             // every fifth, the bosses' levels among them; the plain build plays them all.
-            if (SANITIZED && won && number != 1 && number % 5 != 0) continue;
+            if (SANITIZED && number != 1 && number % 5 != 0) continue;
             numbers.push_back(number);
         }
     return numbers;
@@ -104,7 +92,7 @@ TEST_P(AllLevels, IsWonBySteeringAlone) {
         const std::optional<testing_support::SteeringBot::Move> move = bot.Plan(dump, STEP_SECONDS);
         const float seconds = move ? move->Seconds : STEP_SECONDS;
         played += seconds;
-        dump = driver->Send(move ? fmt::format("move {} {} {:.3f}", move->Stick.x, move->Stick.y, seconds)
+        dump = driver->Send(move ? fmt::format("move {:.4f} {:.4f} {:.3f}", move->Stick.x, move->Stick.y, seconds)
                                  : fmt::format("wait {}", STEP_SECONDS));
         ASSERT_TRUE(dump["player"].value("alive", false)) << "eaten by a bigger creature";
     }
@@ -114,8 +102,7 @@ TEST_P(AllLevels, IsWonBySteeringAlone) {
 
 std::string LevelName(const ::testing::TestParamInfo<int>& info) { return fmt::format("Level{:02}", info.param); }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, AllLevels, ::testing::ValuesIn(ShippedLevels(true)), LevelName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_NotYetWon, AllLevels, ::testing::ValuesIn(ShippedLevels(false)), LevelName);
+INSTANTIATE_TEST_SUITE_P(Shipped, AllLevels, ::testing::ValuesIn(ShippedLevels()), LevelName);
 
 }  // namespace
 }  // namespace kuvo::flow_test

@@ -27,7 +27,10 @@ struct Threat {
     glm::vec2 Cells{0.0f};
 };
 
-constexpr int FINE = 2;              // fine cells per map cell, each way
+constexpr int FINE = 4;              // steps of the walk's lattice per map cell, each way
+constexpr float FIT_SLACK = 0.02f;     // map cells: the body is let this much closer than touching
+constexpr float SQUEEZE_SLACKS[] = {FIT_SLACK, 0.15f, 0.3f};
+constexpr float LOOK_AHEAD = 4.0f;     // map cells: how far along the walk the stick aims
 constexpr float MAX_CLEARANCE = 5.0f;  // map cells: farther from any obstacle counts the same
 constexpr float MARGIN = 0.5f;         // map cells kept free round the character's body where there is room
 constexpr float TIGHT_COST = 4.0f;     // a fine cell the character only squeezes through
@@ -60,14 +63,6 @@ glm::vec2 Sign(glm::vec2 v) {
     return {sign(v.x), sign(v.y)};
 }
 
-// The nearest of the stick's eight ways to `v`.
-glm::vec2 EightWay(glm::vec2 v) {
-    if (glm::length(v) < 1e-5f) return {0.0f, 0.0f};
-    const float turn = std::round(std::atan2(v.y, v.x) / (3.14159265f / 4.0f));
-    const float angle = turn * 3.14159265f / 4.0f;
-    return Sign({std::cos(angle), std::sin(angle)});
-}
-
 }  // namespace
 
 void SteeringBot::ReadMap(const nlohmann::json& grid) {
@@ -84,30 +79,32 @@ void SteeringBot::ReadMap(const nlohmann::json& grid) {
     origin = XZ(grid["origin"]);
     stepX = XZ(grid["stepX"]);
     stepY = XZ(grid["stepY"]);
+    const int fw = width * FINE + 1, fh = height * FINE + 1;
+    clearance.assign(static_cast<size_t>(fw * fh), MAX_CLEARANCE);
+    heldUntil.assign(clearance.size(), -1);
+    for (int b = 0; b < fh; ++b)
+        for (int a = 0; a < fw; ++a)
+            clearance[static_cast<size_t>(b * fw + a)] = ClearanceAt(
+                {static_cast<float>(a) / FINE - 0.5f, static_cast<float>(b) / FINE - 0.5f});
+}
+
+float SteeringBot::ClearanceAt(glm::vec2 cells) const {
     const auto blocked = [this](int x, int y) {
         return x < 0 || y < 0 || x >= width || y >= height || static_cast<int>(rows[y].size()) <= x || rows[y][x] == '#';
     };
-    const int fw = width * FINE, fh = height * FINE;
-    clearance.assign(static_cast<size_t>(fw * fh), MAX_CLEARANCE);
-    heldUntil.assign(clearance.size(), -1);
     const int window = static_cast<int>(MAX_CLEARANCE) + 1;
-    for (int b = 0; b < fh; ++b)
-        for (int a = 0; a < fw; ++a) {
-            const float u = (static_cast<float>(a) + 0.5f) / FINE - 0.5f;
-            const float v = (static_cast<float>(b) + 0.5f) / FINE - 0.5f;
-            const int i0 = a / FINE, j0 = b / FINE;
-            float best = MAX_CLEARANCE;
-            for (int j = j0 - window; j <= j0 + window; ++j)
-                for (int i = i0 - window; i <= i0 + window; ++i) {
-                    if (!blocked(i, j)) continue;
-                    const bool border = i == 0 || j == 0 || i == width - 1 || j == height - 1;
-                    const float half = border ? BORDER_HALF_WIDTH : 0.5f;
-                    const float dx = std::max(std::abs(u - static_cast<float>(i)) - half, 0.0f);
-                    const float dy = std::max(std::abs(v - static_cast<float>(j)) - half, 0.0f);
-                    best = std::min(best, std::sqrt(dx * dx + dy * dy));
-                }
-            clearance[static_cast<size_t>(b * fw + a)] = best;
+    const int i0 = static_cast<int>(std::round(cells.x)), j0 = static_cast<int>(std::round(cells.y));
+    float best = MAX_CLEARANCE;
+    for (int j = j0 - window; j <= j0 + window; ++j)
+        for (int i = i0 - window; i <= i0 + window; ++i) {
+            if (!blocked(i, j)) continue;
+            const bool border = i <= 0 || j <= 0 || i >= width - 1 || j >= height - 1;
+            const float half = border ? BORDER_HALF_WIDTH : 0.5f;
+            const float dx = std::max(std::abs(cells.x - static_cast<float>(i)) - half, 0.0f);
+            const float dy = std::max(std::abs(cells.y - static_cast<float>(j)) - half, 0.0f);
+            best = std::min(best, std::sqrt(dx * dx + dy * dy));
         }
+    return best;
 }
 
 void SteeringBot::Shun(glm::vec2 at, float seconds) {
@@ -186,18 +183,18 @@ std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, f
 
     // Held by something: what lies just ahead is avoided for a while, and after a few tries it
     // backs off before planning again.
-    const int fw = width * FINE, fh = height * FINE;
+    const int fw = width * FINE + 1, fh = height * FINE + 1;
     const auto toCells = [this](glm::vec2 at) {
         const glm::vec2 d = at - origin;
         const float det = stepX.x * stepY.y - stepX.y * stepY.x;
         return glm::vec2{(d.x * stepY.y - d.y * stepY.x) / det, (stepX.x * d.y - stepX.y * d.x) / det};
     };
     const auto fineOf = [](glm::vec2 cells) {
-        return glm::ivec2{static_cast<int>(std::floor((cells.x + 0.5f) * FINE)),
-                          static_cast<int>(std::floor((cells.y + 0.5f) * FINE))};
+        return glm::ivec2{static_cast<int>(std::round((cells.x + 0.5f) * FINE)),
+                          static_cast<int>(std::round((cells.y + 0.5f) * FINE))};
     };
     const auto centreOf = [](glm::ivec2 fine) {
-        return glm::vec2{(static_cast<float>(fine.x) + 0.5f) / FINE - 0.5f, (static_cast<float>(fine.y) + 0.5f) / FINE - 0.5f};
+        return glm::vec2{static_cast<float>(fine.x) / FINE - 0.5f, static_cast<float>(fine.y) / FINE - 0.5f};
     };
     const auto toWorld = [this](glm::vec2 cells) { return origin + stepX * cells.x + stepY * cells.y; };
     const bool mapped = fw > 0 && std::abs(stepX.x * stepY.y - stepX.y * stepY.x) > 1e-6f;
@@ -294,17 +291,24 @@ std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, f
 
     // The walk from the character to every fine cell: clear cells cost their length, tight ones,
     // held ones and those near a bigger boss cost more; inside an obstacle nothing goes.
+    // Where the body doesn't fit nothing goes. When that leaves no prey in reach (the character
+    // got in somewhere the map makes look tighter than it is), it tries again a little tighter.
     std::vector<float> cost;
     std::vector<int> cameFrom;
     glm::ivec2 start{0};
-    if (mapped) {
+    float slack = FIT_SLACK;
+    const auto search = [&] {
         const glm::vec2 meCells = toCells(me);
         start = fineOf(meCells);
         start = {std::clamp(start.x, 0, fw - 1), std::clamp(start.y, 0, fh - 1)};
         const float need = myRadius + MARGIN;
+        // Close round where it stands (pressed to an obstacle, say) no tighter than that spot.
+        const float fits = myRadius - slack;
+        const float hereRoom = ClearanceAt(meCells);
         const auto penalty = [&](int index, glm::ivec2 f) {
             const float c = clearance[static_cast<size_t>(index)];
-            if (c <= 0.02f) return NO_PATH;
+            const float least = glm::distance(centreOf(f), meCells) < 1.0f ? std::min(fits, hereRoom - 0.05f) : fits;
+            if (c <= std::max(least, 0.02f)) return NO_PATH;
             float p = c < need ? TIGHT_COST : 1.0f;
             if (heldUntil[static_cast<size_t>(index)] > now) p = std::max(p, HELD_COST);
             const glm::vec2 at = centreOf(f);
@@ -351,7 +355,7 @@ std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, f
                     }
                 }
         }
-    }
+    };
     // The walk to a creature ends at the nearest fine cell from which the character touches it.
     const auto walkTo = [&](const Creature& c) -> std::pair<float, int> {
         if (!mapped) return {glm::distance(c.At, me) / cellSize * FINE, -1};
@@ -371,8 +375,13 @@ std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, f
         return best;
     };
     std::vector<std::pair<float, int>> walks;
-    walks.reserve(edible.size());
-    for (const Creature& c : edible) walks.push_back(walkTo(c));
+    for (const float tighter : SQUEEZE_SLACKS) {
+        slack = tighter;
+        if (mapped) search();
+        walks.clear();
+        for (const Creature& c : edible) walks.push_back(walkTo(c));
+        if (std::any_of(walks.begin(), walks.end(), [](const auto& w) { return w.first < NO_PATH; })) break;
+    }
     const auto score = [&](size_t i) { return walks[i].first * (edible[i].Goal ? GOAL_PREFERENCE : 1.0f); };
 
     // The prey chosen before, where it stands now, and the best one to go for.
@@ -405,7 +414,7 @@ std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, f
         prey.reset();
     }
 
-    // Along the walk: the first stretch that keeps one way, or straight at the prey once there.
+    // Along the walk, or straight at the prey once there.
     glm::vec2 stick{0.0f};
     float seconds = maxSeconds;
     const int end = walks[chosen].second;
@@ -414,18 +423,29 @@ std::optional<SteeringBot::Move> SteeringBot::Plan(const nlohmann::json& dump, f
         while (path.back() != start.y * fw + start.x) path.push_back(cameFrom[static_cast<size_t>(path.back())]);
         std::reverse(path.begin(), path.end());
         const auto cellAt = [fw](int index) { return glm::ivec2{index % fw, index / fw}; };
-        const glm::ivec2 way = cellAt(path[1]) - cellAt(path[0]);
-        size_t run = 1;
-        while (run + 1 < path.size() && cellAt(path[run + 1]) - cellAt(path[run]) == way) ++run;
-        const glm::vec2 wayWorld = toWorld(centreOf(cellAt(path[run]))) - toWorld(centreOf(cellAt(path[0])));
-        stick = EightWay(wayWorld);
-        // From where the character really stands, how far along that way the stretch ends.
-        const glm::vec2 unit = glm::normalize(glm::vec2(stick));
-        const float along = glm::dot(toWorld(centreOf(cellAt(path[run]))) - me, unit);
-        seconds = std::clamp(along / speed, MIN_SECONDS, maxSeconds);
+        // The farthest point of the walk, a few cells ahead at most, that the body reaches in
+        // a straight line without touching an obstacle: the stick points there.
+        const glm::vec2 meCells = toCells(me);
+        const float fits = std::min(myRadius - slack, ClearanceAt(meCells) - 0.02f);
+        const auto straight = [&](glm::vec2 to) {
+            const int samples = std::max(1, static_cast<int>(std::ceil(glm::distance(meCells, to) / 0.2f)));
+            for (int i = 1; i <= samples; ++i)
+                if (ClearanceAt(glm::mix(meCells, to, static_cast<float>(i) / static_cast<float>(samples))) < fits)
+                    return false;
+            return true;
+        };
+        size_t aim = 1;
+        for (size_t i = 1; i < path.size(); ++i) {
+            const glm::vec2 at = centreOf(cellAt(path[i]));
+            if (glm::distance(at, meCells) > LOOK_AHEAD) break;
+            if (straight(at)) aim = i;
+        }
+        const glm::vec2 towards = toWorld(centreOf(cellAt(path[aim]))) - me;
+        stick = glm::length(towards) > 1e-4f ? glm::normalize(towards) : glm::vec2{0.0f};
+        seconds = std::clamp(glm::length(towards) / speed, MIN_SECONDS, maxSeconds);
     } else {
         const glm::vec2 towards = edible[chosen].At - me;
-        stick = EightWay(towards);
+        stick = glm::length(towards) > 1e-4f ? glm::normalize(towards) : glm::vec2{0.0f};
         seconds = std::clamp(glm::length(towards) / speed, MIN_SECONDS, maxSeconds);
     }
     if (glm::length(stick) < 1e-4f) stick = {1.0f, 0.0f};

@@ -1,9 +1,10 @@
 #pragma once
 // A small player for the tests that play whole levels: it reads the state dump and steers the
 // character towards a creature it may eat (one a goal still counts first, any other to grow), away
-// from bosses bigger than itself. It walks a grid four times finer than the map's cells, keeping
-// clear of the obstacles by the character's current radius, picks its prey by the length of the
-// walk there, and backs off and plans again round whatever holds it where the map shows nothing.
+// from bosses bigger than itself. It walks a lattice four times finer than the map's cells, only
+// where the character's current body fits, picks its prey by the length of the walk there, and
+// points the stick (at any angle, as a thumb does) at the farthest point of the walk it reaches in
+// a straight line. It backs off and plans again round whatever holds it where the map shows nothing.
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,7 +17,7 @@ namespace testing_support {
 class SteeringBot {
 public:
     struct Move {
-        glm::vec2 Stick;  // each axis -1, 0 or 1: the stick has eight ways
+        glm::vec2 Stick;  // a unit vector: the way in the world, x and z
         float Seconds;    // how long to hold it before asking again
     };
 
@@ -34,6 +35,8 @@ private:
     };
 
     void ReadMap(const nlohmann::json& grid);
+    // How far (in map cells) a point of the map stands from the nearest obstacle or border.
+    float ClearanceAt(glm::vec2 cells) const;
     void Shun(glm::vec2 at, float seconds);
     bool IsShunned(glm::vec2 at) const;
 
