@@ -5,21 +5,15 @@
 #include "SourcePaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Templates.h"
 #include "engine/host/HeadlessHost.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "game/GameBoot.h"
-#include "game/actors/player/PlayerController.h"
 #include "game/core/analytics/AnalyticManager.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/settings/GameSettings.h"
-#include "game/core/settings/PhysicsSettings.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayManager.h"
 #include "game/level/GameplayStart.h"
@@ -34,20 +28,6 @@
 
 namespace kuvo {
 namespace {
-
-// Until the creatures' own templates are there: a creature the player can eat, nothing more.
-void EnsureCreatureTemplates() {
-    for (const char* name : {"EnemyCharacter", "BossCharacter"}) {
-        if (engine::Templates::Has(name)) continue;
-        const bool boss = std::string_view(name) == "BossCharacter";
-        engine::Templates::Register(name, [boss](engine::GameObject& root) {
-            root.SetTag(boss ? PlayerController::BOSS_TAG : PlayerController::ENEMY_TAG);
-            root.SetLayer(engine::LayerMask::NameToLayer(PhysicsSettings::ENEMY_LAYER));
-            root.AddComponent<engine::SpriteRenderer>();
-            root.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
-        });
-    }
-}
 
 struct LevelInPlay {
     std::unique_ptr<engine::HeadlessHost> host;
@@ -68,7 +48,6 @@ struct LevelInPlay {
         RegisterGameScenes();
         host->Boot("LoadScene");
         if (!host->StepUntil([] { return GameManager::Initialized; }, 3000)) return Fail("start-up did not finish");
-        EnsureCreatureTemplates();
         const IMap* largest = nullptr;
         for (const IMap& map : MapManager::ListMaps())
             if (largest == nullptr || map.Width * map.Height > largest->Width * largest->Height) largest = &map;

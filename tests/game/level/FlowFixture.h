@@ -8,13 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/SpriteRenderer.h"
-#include "game/actors/player/PlayerController.h"
-#include "game/core/settings/PhysicsSettings.h"
 #include "game/GameBoot.h"
 #include "game/core/analytics/AnalyticManager.h"
 #include "game/core/db/DBStore.h"
@@ -112,20 +106,6 @@ protected:
         return active != nullptr && active->GetName() == scene;
     }
     static MapScrollingDB& MapRecord() { return DBStore::Current()->MAP_SCROLLING(); }
-
-    // Until the creatures' own templates are there: a creature the player can eat, nothing more.
-    static void EnsureCreatureTemplates() {
-        for (const char* name : {"EnemyCharacter", "BossCharacter"}) {
-            if (engine::Templates::Has(name)) continue;
-            const bool boss = std::string_view(name) == "BossCharacter";
-            engine::Templates::Register(name, [boss](engine::GameObject& root) {
-                root.SetTag(boss ? PlayerController::BOSS_TAG : PlayerController::ENEMY_TAG);
-                root.SetLayer(engine::LayerMask::NameToLayer(PhysicsSettings::ENEMY_LAYER));
-                root.AddComponent<engine::SpriteRenderer>();
-                root.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
-            });
-        }
-    }
 
     testing_support::TempDir content{"fruitbite-flow-content"};
     std::unique_ptr<engine::HeadlessHost> host;

@@ -58,7 +58,6 @@ protected:
     // Boots home, then loads the game scene for `level`.
     GamePlayManager* EnterLevel(int level) {
         BootToHome();
-        EnsureCreatureTemplates();
         bool found = false;
         GameManager::SetCurrentMap(level, [&found](bool ok) { found = ok; });
         EXPECT_TRUE(found);
@@ -336,7 +335,6 @@ namespace {
 
 TEST_F(LevelRunTest, AtTheFirstTutorialStepTheTutorialsOwnButtonStartsTheLevel) {
     BootToHome();
-    EnsureCreatureTemplates();
     // The first step running, as when a new player's tutorial leads the level.
     TutorialManager::IsTutorial = true;
     SaveLoadSystem::DataManager::tutorialDB.Step = 1;

@@ -114,7 +114,6 @@ protected:
 
 TEST_F(LevelRoadPlayTest, StartPlayAndWinLevelOneThenNextOpensLevelTwosStartPopup) {
     BootToHome();
-    EnsureCreatureTemplates();
     StartDriver();
     GameManager::SetCurrentMap(1, {});
     TopPopupHandler::Show(PopupType::LevelPlayPopup, {});
